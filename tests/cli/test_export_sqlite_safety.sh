@@ -133,11 +133,16 @@ query=$(sed -n '/^-- the median at 1 kHz, as stats/,/^```/p' "$README" | sed '$d
 sql_median=$(sql "$WORK/batch.db" <<<"$query")
 awk -v a="$stats_median" -v b="$sql_median" 'BEGIN { d = a - b; exit !(d < 0.00006 && d > -0.00006) }' \
     || fail "median after the --append: stats $stats_median, SQL $sql_median"
+# A file put back whole (as from a disk mounted again: a new inode, the same
+# path, size and time of change) is the same; one replaced by another is not.
+cp -p "$WORK/batch/C8.EA" "$WORK/C8.EA" && mv "$WORK/C8.EA" "$WORK/batch/C8.EA"
+run export "$WORK/batch/C8.EA" --format sqlite -o "$WORK/batch.db" --append
+expect_in "$ERR" "C8.EA: in $WORK/batch.db already as $WORK/batch/C8.EA, left out" "a file put back"
 cp "$WORK/batch/C6.EA" "$WORK/copy.EA"
-touch -d '2001-01-01' "$WORK/batch/C7.EA"
+cp "$WORK/batch/C6.EA" "$WORK/C7.EA" && mv "$WORK/C7.EA" "$WORK/batch/C7.EA"
 run export "$WORK/copy.EA" "$WORK/batch/C7.EA" --format sqlite -o "$WORK/batch.db" --append
-expect_rc 0 "--append of a copy and a changed file"
-[ "$(curves_in "$WORK/batch.db")" = 22 ] || fail "a copy or a changed file left out: $ERR"
+expect_rc 0 "--append of a copy and a replaced file"
+[ "$(curves_in "$WORK/batch.db")" = 22 ] || fail "a copy or a replaced file left out: $ERR"
 for args in "--ppo 24" "--smooth 1/3" "--ppo 0"; do
     run export "$WORK/batch/C1.EA" --format sqlite -o "$WORK/batch.db" --append $args
     expect_rc 1 "--append with $args"
