@@ -37,22 +37,21 @@ mkdir "$WORK/many" "$WORK/killed"
 write_curve "$WORK/many/C0.EA" 1 48000 16384 20000 20 \
     "[10 ** ((80 + 7 * math.sin(k / 97.0)) / 20) for k in range(8192)]"
 for i in $(seq 1 150); do cp "$WORK/many/C0.EA" "$WORK/many/C$i.EA"; done
-# Kills the export when a file named like the database appears in DIR;
-# sets RC to the export's exit code.
-export_killed() { # DIR ARGS...
-    local where=$1 pid
-    shift
+# Kills the export as soon as a file whose name matches PATTERN (find -name)
+# is in DIR; sets RC to the export's exit code.
+export_killed() { # DIR PATTERN ARGS...
+    local where=$1 pattern=$2 pid
+    shift 2
     "$VOXACURVE" export "$@" >/dev/null 2>&1 &
     pid=$!
     for _ in $(seq 1 3000); do
-        [ -n "$(find "$where" -maxdepth 1 \( -name 'k.db*' -o -name '.k.db*' \) -newer "$WORK/many/C0.EA")" ] && break
+        [ -n "$(find "$where" -maxdepth 1 -name "$pattern")" ] && break
         sleep 0.01
     done
     RC=0
     { kill -9 $pid && wait $pid; } 2>/dev/null || RC=$?
 }
-sleep 1 # so that the files the export makes are newer than the curves
-export_killed "$WORK/killed" "$WORK/many" --format sqlite --ppo 1000 -o "$WORK/killed/k.db"
+export_killed "$WORK/killed" '*k.db*' "$WORK/many" --format sqlite --ppo 1000 -o "$WORK/killed/k.db"
 expect_rc 137 "the export, killed before its end"
 [ ! -e "$WORK/killed/k.db" ] && [ ! -e "$WORK/killed/k.db-journal" ] \
     || fail "the killed export left: $(ls -a "$WORK/killed")"
@@ -61,7 +60,7 @@ run export "$dir" --format sqlite -o "$WORK/killed/k.db"
 expect_rc 0 "a new export after the killed one"
 [ "$(ls -A "$WORK/killed")" = k.db ] || fail "left beside the database: $(ls -a "$WORK/killed")"
 # An --append killed mid-way: the database is as before, the next --append adds.
-export_killed "$WORK/killed" "$WORK/many" --format sqlite -o "$WORK/killed/k.db" --append
+export_killed "$WORK/killed" k.db-journal "$WORK/many" --format sqlite -o "$WORK/killed/k.db" --append
 expect_rc 137 "the --append, killed before its end"
 [ "$(curves_in "$WORK/killed/k.db")" = 7 ] || fail "the killed --append changed the database"
 run export "$WORK/many/C1.EA" --format sqlite -o "$WORK/killed/k.db" --append
@@ -90,6 +89,24 @@ timeout 20 "$VOXACURVE" export "$WORK/many/C2.EA" --format sqlite -o "$WORK/trig
 ERR=$(cat "$WORK/err")
 expect_rc 1 "--append to a database with a trigger"
 expect_in "$ERR" "trigger.db: holds the trigger forever, which voxacurve export does not make" "the trigger named"
+
+# Databases the export no longer writes or never wrote, refused unchanged.
+while IFS='|' read -r change said; do
+    cp "$WORK/base.db" "$WORK/changed.db"
+    sql "$WORK/changed.db" "$change"
+    before=$(sql "$WORK/changed.db" .dump)
+    run export "$WORK/many/C2.EA" --format sqlite -o "$WORK/changed.db" --append
+    expect_rc 1 "--append after: $change"
+    expect_in "$ERR" "changed.db: $said" "--append after: $change"
+    [ "$(sql "$WORK/changed.db" .dump)" = "$before" ] || fail "changed by the refused --append: $change"
+done <<'CASES'
+DROP TABLE curve_files; DROP TABLE voxacurve_export|made by an older voxacurve export, which kept no record of its settings and files
+ALTER TABLE curves ADD COLUMN note TEXT|not a database of voxacurve export: the table curves was changed
+UPDATE voxacurve_export SET format = 2|made by another version of voxacurve export (format 2, this one writes 1)
+INSERT INTO voxacurve_export SELECT * FROM voxacurve_export|not a database of voxacurve export: more than one record of its format
+DELETE FROM voxacurve_export|not a database of voxacurve export: no record of its format
+CREATE VIEW loud AS SELECT * FROM points WHERE value > 90|holds the view loud, which voxacurve export does not make
+CASES
 
 # A database another program writes: --append waits a few seconds for it.
 lock_for() { # SECONDS DB: holds a write lock on DB, from before this returns
