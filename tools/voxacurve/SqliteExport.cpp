@@ -291,8 +291,10 @@ int RunSqliteExport(ParsedArguments& parsed, std::ostream& err)
 {
     const SqliteOptions options = SqliteOptionsOf(parsed);
     std::error_code error;
-    const bool exists
-        = fs::symlink_status(options.output, error).type() != fs::file_type::not_found;
+    // A link to nowhere holds the name too; a name that cannot be looked at
+    // fails where its temporary cannot be made beside it.
+    const fs::file_type type = fs::symlink_status(options.output, error).type();
+    const bool exists = type != fs::file_type::not_found && type != fs::file_type::none;
     if (exists && !options.append) {
         err << "voxacurve: " << options.output
             << ": exists already; give --append to add the curves to it\n";
