@@ -1,0 +1,106 @@
+# One viewer per user and display: a second start with a curve file hands it
+# to the running viewer (one window afterwards, the curve drawn there, the
+# second process gone with exit code 0 at once; a relative name is taken from
+# the second start's directory); "--new-window" opens a second window and
+# leaves the first the one reached; a viewer that does not answer (stopped
+# with SIGSTOP, its socket still there) is taken as not running within about
+# a second, and does not open the files later when it goes on.
+source "$E2E_DIR/lib.sh"
+
+viewers=()
+trap 'for p in "${viewers[@]}"; do kill -CONT "$p" 2>/dev/null; kill "$p" 2>/dev/null; done' EXIT
+
+count_windows() {
+    xdotool search --onlyvisible --name '^ Sonivex$' 2>/dev/null | wc -l
+}
+# A screenshot without the pointer over the picture; prints its path.
+shot_of() {
+    xdotool mousemove 0 0
+    sleep 0.5
+    import -window root "$E2E_WORK/$1.png"
+    echo "$E2E_WORK/$1.png"
+}
+now_ms() { date +%s%3N; }
+# Runs the program of DIR from the folder FROM with the arguments; fails
+# unless it ends with exit code 0 within the given milliseconds.
+expect_handed_over() {
+    local dir=$1 from=$2 limit=$3 start rc=0
+    shift 3
+    start=$(now_ms)
+    (cd "$from" && timeout 10 "$dir/voxa32vw" "$@" >"$E2E_WORK/second.log" 2>&1) || rc=$?
+    [ "$rc" = 0 ] || fail "the second start ended with $rc: $(cat "$E2E_WORK/second.log")"
+    [ $(($(now_ms) - start)) -lt "$limit" ] || fail "the second start took $(($(now_ms) - start)) ms"
+}
+
+curves=$E2E_WORK/curves
+"$(dirname "$VIEWER_BINARY")/make_examples" "$curves"
+dir=$(make_program_dir)
+start_viewer "$dir" /Init /:
+first=$VIEWER_PID
+viewers+=("$first")
+wid=$(wait_window '^ Sonivex$')
+sleep 1
+
+# A whole path, then a name relative to the second start's directory.
+expect_handed_over "$dir" "$E2E_WORK" 1000 /Init "$curves/SPEAKER.EA"
+expect_handed_over "$dir" "$curves" 1000 WOOFER.EA /:
+sleep 1.5
+[ "$(count_windows)" = 1 ] || fail "$(count_windows) windows instead of one"
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+shot=$(shot_of handed-over)
+client_origin "$wid" 450
+find_sigwin "$shot"
+expect_curve "$shot" "$curves/SPEAKER.EA" 1000 00FF00
+expect_curve "$shot" "$curves/WOOFER.EA" 500 00FFFF
+
+# --new-window: a window of its own, with the curve drawn in its first colour.
+start=$(now_ms)
+start_viewer "$dir" --new-window /: "$curves/MIC.AE"
+viewers+=("$VIEWER_PID")
+for _ in $(seq 100); do
+    [ "$(count_windows)" = 2 ] && break
+    sleep 0.05
+done
+[ "$(count_windows)" = 2 ] || fail "--new-window gave $(count_windows) windows"
+new_window_ms=$(($(now_ms) - start))
+second=$(xdotool search --onlyvisible --name '^ Sonivex$' | grep -vx "$wid" | head -1)
+sleep 1
+quit_viewer "$second"
+# The first viewer is still the one reached.
+expect_handed_over "$dir" "$E2E_WORK" 1000 "$curves/POWERAMP.EE"
+sleep 1
+[ "$(count_windows)" = 1 ] || fail "$(count_windows) windows after --new-window quit"
+
+# A stopped viewer: the next start opens its own window after about a second.
+xdotool mousemove 0 0
+sleep 0.5
+import -window "$wid" "$E2E_WORK/before-stop.png"
+kill -STOP "$first"
+start=$(now_ms)
+start_viewer "$dir" /: "$curves/SPEAKER.OHM"
+viewers+=("$VIEWER_PID")
+for _ in $(seq 200); do
+    [ "$(count_windows)" = 2 ] && break
+    sleep 0.05
+done
+[ "$(count_windows)" = 2 ] || fail "no window of its own beside a stopped viewer"
+took=$(($(now_ms) - start))
+[ "$took" -lt $((new_window_ms + 1800)) ] \
+    || fail "beside a stopped viewer the window took $took ms, $new_window_ms ms otherwise"
+kill -0 "$VIEWER_PID" || fail "the start beside a stopped viewer ended"
+kill -CONT "$first"
+sleep 1.5
+# The new viewer's window lies over the first: it goes, and the first is seen.
+kill "$VIEWER_PID"
+wait_exit
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+xdotool mousemove 0 0
+sleep 1
+import -window "$wid" "$E2E_WORK/after-stop.png"
+# All but the status line with its clock.
+for shot in before-stop after-stop; do
+    convert "$E2E_WORK/$shot.png" -gravity south -chop 0x30 "$E2E_WORK/$shot-top.png"
+done
+differing=$(compare -metric AE "$E2E_WORK/before-stop-top.png" "$E2E_WORK/after-stop-top.png" null: 2>&1 || true)
+[ "$differing" = 0 ] || fail "the stopped viewer changed its picture when it went on ($differing pixels)"
+echo "one viewer: ok (new window $new_window_ms ms, beside a stopped viewer $took ms)"
