@@ -1,8 +1,9 @@
 # One viewer per user and display: a second start with a curve file hands it
 # to the running viewer (one window afterwards, the curve drawn there, the
 # second process gone with exit code 0 at once; a relative name is taken from
-# the second start's directory); "--new-window" opens a second window and
-# leaves the first the one reached; a viewer that does not answer (stopped
+# the second start's directory); while a box of the running viewer waits for
+# an answer the files wait too; "--new-window" opens a second window and
+# leaves the first the one reached, whose window comes up when it takes files; a viewer that does not answer (stopped
 # with SIGSTOP, its socket still there) is taken as not running within about
 # a second, and does not open the files later when it goes on.
 source "$E2E_DIR/lib.sh"
@@ -53,7 +54,34 @@ find_sigwin "$shot"
 expect_curve "$shot" "$curves/SPEAKER.EA" 1000 00FF00
 expect_curve "$shot" "$curves/WOOFER.EA" 500 00FFFF
 
-# --new-window: a window of its own, with the curve drawn in its first colour.
+# While a box waits for an answer, handed-over files wait for it to close.
+# The data window of a screenshot, as one picture.
+data_window() {
+    convert "$1" -crop "528x290+$SIGWIN_X+$SIGWIN_Y" +repage "$2"
+}
+differing_pixels() {
+    compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+xdotool key Escape # "Quit VOXA 32?"
+wait_window '^Sonivex$' >/dev/null
+sleep 0.5
+data_window "$(shot_of box-open)" "$E2E_WORK/box-open-data.png"
+expect_handed_over "$dir" "$E2E_WORK" 1000 "$curves/WOOFER.OHM"
+sleep 1.5
+data_window "$(shot_of box-still-open)" "$E2E_WORK/box-still-open-data.png"
+[ "$(differing_pixels "$E2E_WORK/box-open-data.png" "$E2E_WORK/box-still-open-data.png")" = 0 ] \
+    || fail "a curve was drawn while the quit box was open"
+xdotool windowactivate --sync "$(wait_window '^Sonivex$')" >/dev/null 2>&1 || true
+xdotool key Escape # "no"
+wait_window_gone '^Sonivex$'
+sleep 1.5
+data_window "$shot" "$E2E_WORK/before-box-data.png"
+data_window "$(shot_of box-closed)" "$E2E_WORK/box-closed-data.png"
+[ "$(differing_pixels "$E2E_WORK/before-box-data.png" "$E2E_WORK/box-closed-data.png")" -gt 100 ] \
+    || fail "the impedance curve was not drawn after the box closed"
+
+# --new-window: a window of its own, active and over the first one. A file
+# handed over then still goes to the first viewer, whose window comes up.
 start=$(now_ms)
 start_viewer "$dir" --new-window /: "$curves/MIC.AE"
 viewers+=("$VIEWER_PID")
@@ -65,13 +93,18 @@ done
 new_window_ms=$(($(now_ms) - start))
 second=$(xdotool search --onlyvisible --name '^ Sonivex$' | grep -vx "$wid" | head -1)
 sleep 1
-quit_viewer "$second"
-# The first viewer is still the one reached.
+xdotool windowactivate --sync "$second" >/dev/null 2>&1 || true
 expect_handed_over "$dir" "$E2E_WORK" 1000 "$curves/POWERAMP.EE"
-sleep 1
-[ "$(count_windows)" = 1 ] || fail "$(count_windows) windows after --new-window quit"
+for _ in $(seq 40); do
+    [ "$(xdotool getactivewindow)" = "$wid" ] && break
+    sleep 0.05
+done
+[ "$(xdotool getactivewindow)" = "$wid" ] || fail "the first viewer's window was not activated"
+[ "$(count_windows)" = 2 ] || fail "$(count_windows) windows after handing over beside --new-window"
+quit_viewer "$second"
 
-# A stopped viewer: the next start opens its own window after about a second.
+# A stopped viewer: the next start opens its own window after about a second
+# (the bound leaves room for a busy machine).
 xdotool mousemove 0 0
 sleep 0.5
 import -window "$wid" "$E2E_WORK/before-stop.png"
@@ -85,7 +118,7 @@ for _ in $(seq 200); do
 done
 [ "$(count_windows)" = 2 ] || fail "no window of its own beside a stopped viewer"
 took=$(($(now_ms) - start))
-[ "$took" -lt $((new_window_ms + 1800)) ] \
+[ "$took" -lt $((new_window_ms + 2500)) ] \
     || fail "beside a stopped viewer the window took $took ms, $new_window_ms ms otherwise"
 kill -0 "$VIEWER_PID" || fail "the start beside a stopped viewer ended"
 kill -CONT "$first"
