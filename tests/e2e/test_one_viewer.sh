@@ -3,9 +3,10 @@
 # second process gone with exit code 0 at once; a relative name is taken from
 # the second start's directory); while a box of the running viewer waits for
 # an answer the files wait too; "--new-window" opens a second window and
-# leaves the first the one reached, whose window comes up when it takes files; a viewer that does not answer (stopped
-# with SIGSTOP, its socket still there) is taken as not running within about
-# a second, and does not open the files later when it goes on.
+# leaves the first the one reached, whose window comes up when it takes
+# files; a viewer that does not answer (stopped with SIGSTOP, its socket still
+# there) is taken as not running within about a second, and does not open the
+# files later when it goes on.
 source "$E2E_DIR/lib.sh"
 
 viewers=()
