@@ -6,7 +6,7 @@
 # leaves the first the one reached, whose window comes up when it takes
 # files; a viewer that does not answer (stopped with SIGSTOP, its socket still
 # there) is taken as not running within about a second, and does not open the
-# files later when it goes on.
+# files later when it goes on. Two starts at once give one window.
 source "$E2E_DIR/lib.sh"
 
 viewers=()
@@ -137,4 +137,38 @@ for shot in before-stop after-stop; do
 done
 differing=$(compare -metric AE "$E2E_WORK/before-stop-top.png" "$E2E_WORK/after-stop-top.png" null: 2>&1 || true)
 [ "$differing" = 0 ] || fail "the stopped viewer changed its picture when it went on ($differing pixels)"
+# Two starts at once with no viewer running: whichever comes first shows
+# the window, the other hands its file to it; one window with both curves.
+kill "$first"
+dir=$(make_program_dir)
+(cd "$dir" && exec ./voxa32vw /Init /: "$curves/SPEAKER.EA" >"$E2E_WORK/a.log" 2>&1) &
+speaker=$!
+(cd "$dir" && exec ./voxa32vw /Init /: "$curves/WOOFER.EA" >"$E2E_WORK/b.log" 2>&1) &
+woofer=$!
+viewers+=("$speaker" "$woofer")
+ended=""
+for _ in $(seq 200); do
+    for pid in "$speaker" "$woofer"; do
+        kill -0 "$pid" 2>/dev/null || ended=$pid
+    done
+    [ -n "$ended" ] && break
+    sleep 0.05
+done
+[ -n "$ended" ] || fail "neither of two starts at once handed its file over"
+wait "$ended" || fail "the start that handed over ended with $?"
+wid=$(wait_window '^ Sonivex$')
+sleep 1.5
+[ "$(count_windows)" = 1 ] || fail "$(count_windows) windows after two starts at once"
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+shot=$(shot_of together)
+client_origin "$wid" 450
+find_sigwin "$shot"
+# The viewer's own file comes first in the colour cycle.
+if [ "$ended" = "$woofer" ]; then
+    expect_curve "$shot" "$curves/SPEAKER.EA" 1000 00FF00
+    expect_curve "$shot" "$curves/WOOFER.EA" 500 00FFFF
+else
+    expect_curve "$shot" "$curves/WOOFER.EA" 500 00FF00
+    expect_curve "$shot" "$curves/SPEAKER.EA" 1000 00FFFF
+fi
 echo "one viewer: ok (new window $new_window_ms ms, beside a stopped viewer $took ms)"
