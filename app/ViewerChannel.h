@@ -33,8 +33,10 @@ struct ViewerScope {
 // where there is none or where the socket's path would pass the 107 bytes a
 // socket address holds.
 std::string ChannelFolder(const ViewerScope& scope);
-// The socket's path: "voxa32vw-" and 16 hexadecimal digits of a 64-bit
-// FNV-1a hash of the displays and the configuration's path, in ChannelFolder.
+// The socket's path: "voxa32vw-" and 16 hexadecimal digits of the 64-bit
+// FNV-1a hash (Fowler, Noll and Vo; IETF draft-eastlake-fnv) of the displays
+// and the configuration's path, in ChannelFolder. Not a secret: the folder is
+// private; the hash only keeps the name short.
 std::string ChannelSocketPath(const ViewerScope& scope);
 
 // The scope of this process: its environment, its user and configuration.

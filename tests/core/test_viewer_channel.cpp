@@ -86,8 +86,9 @@ TEST(ViewerChannel, SocketIsScopedByDisplayAndConfiguration)
     const ViewerScope base {
         "/run/user/1000", 1000, ":0", "", "/home/ann/.config/voxa32vw/VOXA32VW.CFG"};
     const std::string path = ChannelSocketPath(base);
-    EXPECT_TRUE(path.starts_with("/run/user/1000/voxa32vw-")) << path;
-    EXPECT_EQ(path.size(), std::string("/run/user/1000/voxa32vw-").size() + 16);
+    // 64-bit FNV-1a of "x11=:0\0wayland=\0config=" and the path, worked out
+    // apart from this code (the same sum gives cbf29ce484222325 for "").
+    EXPECT_EQ(path, "/run/user/1000/voxa32vw-c05aa57358c5935d");
     EXPECT_EQ(ChannelSocketPath(base), path) << "the same for every start";
 
     auto with = [&](auto change) {
