@@ -15,12 +15,13 @@ trap 'for p in "${viewers[@]}"; do kill -CONT "$p" 2>/dev/null; kill "$p" 2>/dev
 count_windows() {
     xdotool search --onlyvisible --name '^ Sonivex$' 2>/dev/null | wc -l
 }
-# A screenshot without the pointer over the picture; prints its path.
-shot_of() {
-    xdotool mousemove 0 0
-    sleep 0.5
-    import -window root "$E2E_WORK/$1.png"
-    echo "$E2E_WORK/$1.png"
+# Waits up to 10 s for the number of main windows; false if it does not come.
+wait_windows() {
+    for _ in $(seq 200); do
+        [ "$(count_windows)" = "$1" ] && return 0
+        sleep 0.05
+    done
+    return 1
 }
 now_ms() { date +%s%3N; }
 # Runs the program of DIR from the folder FROM with the arguments; fails
@@ -86,11 +87,7 @@ data_window "$(shot_of box-closed)" "$E2E_WORK/box-closed-data.png"
 start=$(now_ms)
 start_viewer "$dir" --new-window /: "$curves/MIC.AE"
 viewers+=("$VIEWER_PID")
-for _ in $(seq 100); do
-    [ "$(count_windows)" = 2 ] && break
-    sleep 0.05
-done
-[ "$(count_windows)" = 2 ] || fail "--new-window gave $(count_windows) windows"
+wait_windows 2 || fail "--new-window gave $(count_windows) windows"
 new_window_ms=$(($(now_ms) - start))
 second=$(xdotool search --onlyvisible --name '^ Sonivex$' | grep -vx "$wid" | head -1)
 sleep 1
@@ -113,11 +110,7 @@ kill -STOP "$first"
 start=$(now_ms)
 start_viewer "$dir" /: "$curves/SPEAKER.OHM"
 viewers+=("$VIEWER_PID")
-for _ in $(seq 200); do
-    [ "$(count_windows)" = 2 ] && break
-    sleep 0.05
-done
-[ "$(count_windows)" = 2 ] || fail "no window of its own beside a stopped viewer"
+wait_windows 2 || fail "no window of its own beside a stopped viewer"
 took=$(($(now_ms) - start))
 [ "$took" -lt $((new_window_ms + 2500)) ] \
     || fail "beside a stopped viewer the window took $took ms, $new_window_ms ms otherwise"
