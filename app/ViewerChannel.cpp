@@ -191,6 +191,15 @@ bool PrivateFolderReady(const std::string& folder)
         && (st.st_mode & 077) == 0;
 }
 
+std::optional<std::string> UsableSocketPath(ViewerScope scope)
+{
+    if (!PrivateFolderReady(ChannelFolder(scope)))
+        scope.runtimeDirectory.clear();
+    if (!PrivateFolderReady(ChannelFolder(scope)))
+        return std::nullopt;
+    return ChannelSocketPath(scope);
+}
+
 StartLock::StartLock(const std::string& socketPath, std::chrono::milliseconds wait)
 {
     const int fd

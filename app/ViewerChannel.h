@@ -46,6 +46,11 @@ ViewerScope CurrentViewerScope(const std::string& configPath);
 // directory (not a link) owned by this user that nobody else may enter.
 bool PrivateFolderReady(const std::string& folder);
 
+// ChannelSocketPath where its folder is private (made where missing). A
+// runtime directory that others may enter gives way to the /tmp folder;
+// nothing where that cannot be used either (the viewer then runs alone).
+std::optional<std::string> UsableSocketPath(ViewerScope scope);
+
 // An exclusive lock on socketPath + ".lock" while a viewer decides whether to
 // hand its files over or to listen itself, so that viewers started at once
 // take turns: the second finds the first listening. Waits at most `wait`;

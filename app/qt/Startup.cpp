@@ -134,10 +134,7 @@ constexpr std::chrono::milliseconds kStartLockWait {8000};
 // where its folder can be used.
 std::optional<std::string> viewerSocketPath()
 {
-    const ViewerScope scope = CurrentViewerScope(FindConfigLocation(ProgramDir).savePath);
-    if (!PrivateFolderReady(ChannelFolder(scope)))
-        return std::nullopt;
-    return ChannelSocketPath(scope);
+    return UsableSocketPath(CurrentViewerScope(FindConfigLocation(ProgramDir).savePath));
 }
 
 } // namespace
@@ -171,20 +168,20 @@ void ReportRepairedSettings(const std::vector<std::string>& names)
 
 int RunProgram(int argc, char** argv)
 {
-    CommandLine.assign(argv, argv + argc);
+    const std::vector<std::string> args(argv, argv + argc);
     // Taken before a file box changes the current directory.
-    const std::vector<std::string> curveFiles
-        = CurveFilesOnCommandLine(CommandLine, currentDirectory());
+    const std::vector<std::string> curveFiles = CurveFilesOnCommandLine(args, currentDirectory());
     ProgramDir = ProgramDirectoryOf(RunningProgramPath());
     // Until this viewer listens, or has handed its files to the one running.
     const std::optional<std::string> socketPath = viewerSocketPath();
     std::optional<StartLock> startLock;
     if (socketPath)
         startLock.emplace(*socketPath, kStartLockWait);
-    const bool handOver = socketPath && !curveFiles.empty() && !NewWindowRequested(CommandLine);
+    const bool handOver = socketPath && !curveFiles.empty() && !NewWindowRequested(args);
     if (handOver && HandOverPaths(*socketPath, curveFiles))
         return 0;
     VoxaApplication app(argc, argv);
+    CommandLine.assign(argv, argv + argc); // without the options Qt took
     InstallFontSubstitutes();
     try {
         CurveKindText = "--";

@@ -143,6 +143,18 @@ TEST(ViewerChannel, PrivateFolderIsTheUsersAlone)
     EXPECT_FALSE(PrivateFolderReady(temp.dir() + "missing/deeper"));
 }
 
+TEST(ViewerChannel, RuntimeDirectoryOthersMayEnterIsNotUsed)
+{
+    const TempDir temp;
+    ViewerScope scope {temp.dir() + "runtime", ::getuid(), ":5", "", "/p/VOXA32VW.CFG"};
+    ASSERT_EQ(::mkdir(scope.runtimeDirectory.c_str(), 0700), 0);
+    EXPECT_EQ(UsableSocketPath(scope), ChannelSocketPath(scope));
+    ASSERT_EQ(::chmod(scope.runtimeDirectory.c_str(), 0755), 0);
+    const std::optional<std::string> path = UsableSocketPath(scope);
+    ASSERT_TRUE(path);
+    EXPECT_TRUE(path->starts_with("/tmp/voxa32vw-" + std::to_string(::getuid()) + "/")) << *path;
+}
+
 // A viewer's side run on a thread: accepts one starter, reads its list,
 // answers and records whether the starter confirmed.
 struct FakeViewer {
