@@ -10,7 +10,7 @@
 source "$E2E_DIR/lib.sh"
 
 viewers=()
-trap 'for p in "${viewers[@]}"; do kill -CONT "$p" 2>/dev/null; kill "$p" 2>/dev/null; done' EXIT
+trap 'kill -CONT "${viewers[@]}" 2>/dev/null || true; kill "${viewers[@]}" 2>/dev/null || true' EXIT
 
 count_windows() {
     xdotool search --onlyvisible --name '^ Sonivex$' 2>/dev/null | wc -l
