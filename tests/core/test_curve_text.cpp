@@ -396,3 +396,28 @@ TEST(CurveText, KindOfATextByItsExtensionThenItsHeader)
         EXPECT_EQ(CurveTextKind(c.extension, c.header), c.kind) << c.extension << " " << c.header;
     EXPECT_EQ(ParseCurveText("* x\nHz;Ohm\n20;6\n40;7\n", CurveKind::Response).header, "Hz;Ohm");
 }
+
+TEST(CurveText, KindATextNamesOrNone)
+{
+    struct Case {
+        const char* extension;
+        const char* header;
+        std::optional<CurveKind> kind;
+    };
+    const Case cases[] = {
+        {"zma", "Frequency SPL", CurveKind::Impedance},
+        {"FRD", "Frequency,Impedance", CurveKind::Response},
+        {"frd", "", CurveKind::Response},
+        {"csv", "Frequency (Hz),Impedance (Ohm),Phase (deg)", CurveKind::Impedance},
+        {"csv", "Frequency (Hz),Magnitude (dB),Phase (deg)", CurveKind::Response},
+        {"TXT", "Freq dBSPL", CurveKind::Response},
+        {"txt", "Hz;SPL", CurveKind::Response},
+        {"txt", "Hz;Ohm;dB", CurveKind::Impedance},
+        {"csv", "Frequency,Magnitude", std::nullopt},
+        {"txt", "", std::nullopt},
+        {"csv", "Frequency,Ohmic,dBs", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NamedCurveTextKind(c.extension, c.header), c.kind)
+            << c.extension << " " << c.header;
+}
