@@ -114,8 +114,12 @@ FILES
 case $(as_user xdg-mime query filetype "$home/x.csv") in
     *voxa32*) fail "x.csv is claimed: $(as_user xdg-mime query filetype "$home/x.csv")" ;;
 esac
+plain_apps=$(as_user gio mime text/plain | sed -n 's/^\t//p')
 for type in $frd $zma; do
     grep -qx "$type text/plain" /usr/share/mime/subclasses || fail "$type is no subclass of text/plain"
+    for app in $plain_apps; do
+        grep -qF "$app" <<<"$(as_user gio mime "$type")" || fail "gio mime $type: no $app for plain text"
+    done
 done
 for type in $response $impedance $frd $zma; do
     apps=$(as_user gio mime "$type")
