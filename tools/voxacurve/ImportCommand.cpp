@@ -8,6 +8,7 @@
 #include "curves/NameQuoting.h"
 #include "tools/voxacurve/Arguments.h"
 #include "tools/voxacurve/InputFiles.h"
+#include "tools/voxacurve/Limits.h"
 #include "tools/voxacurve/OutputNames.h"
 #include "tools/voxacurve/TextCurves.h"
 
@@ -25,11 +26,6 @@ std::string Located(const std::string& file, int line)
     return line > 0 ? file + ":" + std::to_string(line) : file;
 }
 
-std::string KindInWords(CurveKind kind)
-{
-    return kind == CurveKind::Response ? "a frequency response" : "an impedance curve";
-}
-
 // Why the text cannot become the curve file output of kind outputKind, in
 // words; nothing when the text names no kind or the output's. header: the
 // text's header row, empty before it was read.
@@ -43,7 +39,7 @@ std::optional<std::string> KindMismatch(const std::string& source, const std::st
     const bool byName = NamedCurveTextKind(extension, "").has_value();
     const std::string why = byName ? " (a " + fs::path(source).extension().string() + " text)"
                                    : " (by its header row)";
-    return KindInWords(*named) + why + " cannot become "
+    return CurveKindWords(*named) + why + " cannot become "
         + (outputKind == CurveKind::Response ? "the frequency response " : "the impedance curve ")
         + QuotedName(output) + "; import it into "
         + (outputKind == CurveKind::Response ? "an .OHM file" : "an .EA, .EE, .AE or .AA file");
