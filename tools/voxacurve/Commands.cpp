@@ -40,11 +40,8 @@ std::string ExportText(const std::string& source, const CurveSummary& summary,
     std::optional<int> smoothing, std::ostream& err)
 {
     BandValues band = ReadBandValues(file, summary.kind, summary.serialResistor);
-    if (band.undrawable > 0)
-        err << "voxacurve: " << QuotedName(source) << ": warning: " << band.undrawable
-            << " values the viewer cannot draw (<= 0, NaN or infinite) left out\n";
-    if (band.points.empty())
-        err << "voxacurve: " << QuotedName(source) << ": warning: no values in the band\n";
+    for (const std::string& warning : BandWarnings(band))
+        err << "voxacurve: " << QuotedName(source) << ": " << warning << '\n';
     if (perOctave)
         band.points = ResamplePerOctave(band.points, summary.kind, *perOctave);
     return FormatCurveText(
