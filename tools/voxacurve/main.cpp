@@ -8,6 +8,7 @@
 //   voxacurve render FILE... -o OUT.png   the viewer's picture of the curves
 //   voxacurve stats FILE|DIR...   statistics of many curves per frequency
 //   voxacurve check FILE|DIR... --upper U --lower L   each curve within its limits?
+//   voxacurve params FILE|DIR...   driver parameters (fs, Qts, ...) of impedance curves
 //   voxacurve limits STATS.csv --sigma K -o DIR   upper and lower limits of a golden batch
 //   voxacurve config [--json]   the configuration the viewer beside voxacurve reads
 //   voxacurve config --curve-directory DIR --bmp-directory DIR   sets the viewer's folders
@@ -22,6 +23,7 @@
 #include "tools/voxacurve/Commands.h"
 #include "tools/voxacurve/ConfigCommand.h"
 #include "tools/voxacurve/LimitsCommand.h"
+#include "tools/voxacurve/ParamsCommand.h"
 #include "tools/voxacurve/RenderCommand.h"
 #include "tools/voxacurve/StatsCommand.h"
 #include "tools/voxacurve/ThumbnailCommand.h"
@@ -75,6 +77,13 @@ constexpr Command kCommands[] = {
         "FILE|DIR... [--files-from LIST [-0]] --upper U --lower L "
         "[--offset-to HZ | --offset-band LO:HI] [--json] [--serial-resistor R] [--smooth 1/N]",
         RunCheck},
+    {"params",
+        "FILE|DIR... [--files-from LIST [-0]] [--re OHM] [--added-mass GRAMS LOADED_CURVE "
+        "[--sd CM2]] [--limits NAME=LO:HI,...] [--json | --csv] [--serial-resistor R] [--rate HZ] "
+        "[--length N] [--columns F,M]\n"
+        "  voxacurve params FILE|DIR... --stats [--percentiles P,...] [--json | --csv] [the "
+        "options above]",
+        RunParams},
     {"limits", "STATS.csv (--sigma K | --percentiles LO,HI) [--widen DB] -o DIR", RunLimits},
     {"config", "[--json]\n  voxacurve config [--curve-directory DIR] [--bmp-directory DIR]",
         RunConfig},
