@@ -153,3 +153,28 @@ std::vector<double> MinimumPhaseOfPoints(std::span<const BandPoint> points, Curv
     }
     return degrees;
 }
+
+std::vector<double> PhasesAt(std::span<const BandPoint> points, std::span<const double> phases,
+    std::span<const BandPoint> at)
+{
+    std::vector<double> result;
+    result.reserve(at.size());
+    std::size_t j = 0;
+    for (const BandPoint& p : at) {
+        const double f = p.frequency;
+        if (f <= points.front().frequency || points.size() == 1) {
+            result.push_back(phases.front());
+            continue;
+        }
+        if (f >= points.back().frequency) {
+            result.push_back(phases.back());
+            continue;
+        }
+        while (points[j + 1].frequency < f)
+            ++j;
+        const double a = points[j].frequency, b = points[j + 1].frequency;
+        const double t = a > 0 ? std::log(f / a) / std::log(b / a) : 1.0;
+        result.push_back(phases[j] + t * (phases[j + 1] - phases[j]));
+    }
+    return result;
+}

@@ -40,3 +40,9 @@ std::vector<double> MinimumPhaseOfLogMagnitude(std::span<const double> logMagnit
 // at least three), unwrapped; a constant factor of the magnitude does not
 // change it.
 std::vector<double> MinimumPhaseOfPoints(std::span<const BandPoint> points, CurveKind kind);
+
+// The phases (degrees, one per point) at other frequencies, interpolated
+// linearly over ln f between the two neighbouring points; the first point's
+// phase at or below its frequency, the last one's at or above.
+std::vector<double> PhasesAt(std::span<const BandPoint> points, std::span<const double> phases,
+    std::span<const BandPoint> at);

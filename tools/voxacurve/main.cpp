@@ -48,7 +48,7 @@ constexpr Command kCommands[] = {
         RunInfo},
     {"export",
         "FILE|DIR... [--files-from LIST [-0]] [--format frd|zma|csv] [--ppo N] [-o DIR | -o -] "
-        "[--serial-resistor R] [--smooth 1/N]\n"
+        "[--serial-resistor R] [--smooth 1/N] [--phase minimum]\n"
         "  voxacurve export FILE|DIR... --format sqlite -o DB [--append] [--ppo N|0] [--smooth "
         "1/N] [--serial-resistor R]",
         RunExport},
