@@ -17,13 +17,16 @@ constexpr int kWarpedHalf = 16384;
 
 // Steeper continuations than 72 dB per octave (12 nepers per unit of ln f)
 // are held at it: such a slope at a band's edge is noise, and the
-// continuation over decades would swamp the cepstrum.
+// continuation over decades would swamp the cepstrum. A passive impedance
+// has a phase within +-90 degrees, so its magnitude neither rises nor falls
+// faster than 6 dB per octave far from its resonances.
 constexpr double kSteepestSlope = 12.0;
+constexpr double kSteepestImpedanceSlope = 1.0;
 
 // The slope of the least-squares line of logMagnitudes over ln f for the
 // points from ... to - 1.
 double LogLogSlope(std::span<const double> frequencies, std::span<const double> logMagnitudes,
-    std::size_t from, std::size_t to)
+    std::size_t from, std::size_t to, double steepest)
 {
     double sumU = 0, sumY = 0, sumUU = 0, sumUY = 0;
     const double count = static_cast<double>(to - from);
@@ -37,7 +40,7 @@ double LogLogSlope(std::span<const double> frequencies, std::span<const double> 
     const double spread = count * sumUU - sumU * sumU;
     if (!(spread > 0))
         return 0;
-    return std::clamp((count * sumUY - sumU * sumY) / spread, -kSteepestSlope, kSteepestSlope);
+    return std::clamp((count * sumUY - sumU * sumY) / spread, -steepest, steepest);
 }
 
 // A forward transform of 2 n real values, kept for the next curve.
@@ -61,8 +64,9 @@ double NaturalLog(const BandPoint& p, CurveKind kind)
 } // namespace
 
 std::vector<double> WarpedLogMagnitude(std::span<const double> frequencies,
-    std::span<const double> logMagnitudes, double centre, int half)
+    std::span<const double> logMagnitudes, double centre, int half, CurveKind kind)
 {
+    const double steepest = kind == CurveKind::Impedance ? kSteepestImpedanceSlope : kSteepestSlope;
     const std::size_t n = frequencies.size();
     const double first = frequencies.front(), last = frequencies.back();
     // A third of an octave, and at least three points, at each end.
@@ -73,8 +77,8 @@ std::vector<double> WarpedLogMagnitude(std::span<const double> frequencies,
     while (
         highBegin > 0 && (n - highBegin < 3 || frequencies[highBegin - 1] >= last / std::cbrt(2.0)))
         --highBegin;
-    const double lowSlope = LogLogSlope(frequencies, logMagnitudes, 0, lowEnd);
-    const double highSlope = LogLogSlope(frequencies, logMagnitudes, highBegin, n);
+    const double lowSlope = LogLogSlope(frequencies, logMagnitudes, 0, lowEnd, steepest);
+    const double highSlope = LogLogSlope(frequencies, logMagnitudes, highBegin, n, steepest);
 
     std::vector<double> y(static_cast<std::size_t>(half) + 1);
     std::size_t j = 0;
@@ -139,7 +143,7 @@ std::vector<double> MinimumPhaseOfPoints(std::span<const BandPoint> points, Curv
         return degrees;
     const double centre = std::sqrt(frequencies.front() * frequencies.back());
     const std::vector<double> radians = MinimumPhaseOfLogMagnitude(
-        WarpedLogMagnitude(frequencies, logMagnitudes, centre, kWarpedHalf));
+        WarpedLogMagnitude(frequencies, logMagnitudes, centre, kWarpedHalf, kind));
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (!(points[i].frequency > 0))
             continue;

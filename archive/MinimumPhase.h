@@ -24,12 +24,13 @@
 // points' magnitudes interpolated linearly in frequency between neighbours;
 // beyond it continued in a straight line on log-log axes with the slope of
 // a least-squares line over the band's outermost third of an octave at each
-// end (at least three points; held within +-72 dB per octave), out to the
+// end (at least three points; held within +-72 dB per octave, or +-6 dB per
+// octave for an impedance, the steepest a passive one has), out to the
 // grid's ends (w = 0 and w = pi take the values of their neighbours).
 // logMagnitudes: one per frequency; at least two points, rising frequency
 // above 0.
 std::vector<double> WarpedLogMagnitude(std::span<const double> frequencies,
-    std::span<const double> logMagnitudes, double centre, int half);
+    std::span<const double> logMagnitudes, double centre, int half, CurveKind kind);
 
 // The minimum phase in radians at points 0 ... half of a log magnitude given
 // at those points (half + 1 values, half a power of two of at least 2).

@@ -98,7 +98,8 @@ TEST(MinimumPhase, ContinuationFollowsTheSlopeAtEachEnd)
     }
     const double centre = 316;
     const int half = 64;
-    const std::vector<double> y = WarpedLogMagnitude(frequencies, logs, centre, half);
+    const std::vector<double> y
+        = WarpedLogMagnitude(frequencies, logs, centre, half, CurveKind::Response);
     ASSERT_EQ(y.size(), 65u);
     for (int k = 1; k < half; ++k) {
         const double f = centre * std::tan(std::numbers::pi * k / (2.0 * half));
