@@ -93,31 +93,32 @@ struct LinearFit {
 };
 
 // Least squares of the relative error of |Z|^2 over the points for fs and
-// Qms; with re, Re^2 is fixed and only the peak's part solved.
+// Qms; with re, Re^2 is fixed and only the peak's part solved. The normal
+// equations are summed here and solved by Eigen.
 LinearFit SolveLinear(
     std::span<const BandPoint> points, double fs, double qms, std::optional<double> re)
 {
-    const Eigen::Index n = static_cast<Eigen::Index>(points.size());
-    Eigen::MatrixX2d a(n, 2);
-    Eigen::VectorXd y(n);
-    for (Eigen::Index i = 0; i < n; ++i) {
-        const BandPoint& p = points[static_cast<std::size_t>(i)];
-        const double squared = p.magnitude * p.magnitude;
-        a(i, 0) = 1.0 / squared;
-        a(i, 1) = ModelResponse(p.frequency, fs, qms) / squared;
-        y(i) = 1.0;
+    // Rows (1 / |Z|^2, model / |Z|^2) against 1.
+    Eigen::Matrix2d normal = Eigen::Matrix2d::Zero();
+    Eigen::Vector2d right = Eigen::Vector2d::Zero();
+    for (const BandPoint& p : points) {
+        const double weight = 1.0 / (p.magnitude * p.magnitude);
+        const Eigen::Vector2d row(weight, ModelResponse(p.frequency, fs, qms) * weight);
+        normal += row * row.transpose();
+        right += row;
     }
     LinearFit fit;
     if (re) {
         fit.reSquared = *re * *re;
-        const Eigen::VectorXd rest = y - a.col(0) * fit.reSquared;
-        fit.peakPart = a.col(1).dot(rest) / a.col(1).squaredNorm();
+        fit.peakPart = (right(1) - normal(0, 1) * fit.reSquared) / normal(1, 1);
     } else {
-        const Eigen::Vector2d solved = a.colPivHouseholderQr().solve(y);
+        const Eigen::Vector2d solved = normal.ldlt().solve(right);
         fit.reSquared = solved(0);
         fit.peakPart = solved(1);
     }
-    fit.cost = (a.col(0) * fit.reSquared + a.col(1) * fit.peakPart - y).squaredNorm();
+    // |A x - 1|^2 = x' A'A x - 2 x' A'1 + n
+    const Eigen::Vector2d x(fit.reSquared, fit.peakPart);
+    fit.cost = x.dot(normal * x) - 2 * x.dot(right) + static_cast<double>(points.size());
     return fit;
 }
 

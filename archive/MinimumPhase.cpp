@@ -55,6 +55,19 @@ const kissfft<double>& RealTransform(std::size_t n)
     return *transform;
 }
 
+// tan(w / 2) at the points w = pi k / half of the warped grid, k = 0 ...
+// half - 1, kept for the next curve.
+const std::vector<double>& HalfAngleTangents(int half)
+{
+    thread_local std::vector<double> tangents;
+    if (tangents.size() != static_cast<std::size_t>(half)) {
+        tangents.resize(static_cast<std::size_t>(half));
+        for (int k = 0; k < half; ++k)
+            tangents[static_cast<std::size_t>(k)] = std::tan(std::numbers::pi * k / (2.0 * half));
+    }
+    return tangents;
+}
+
 double NaturalLog(const BandPoint& p, CurveKind kind)
 {
     return kind == CurveKind::Response ? p.magnitude * std::numbers::ln10 / 20
@@ -81,9 +94,10 @@ std::vector<double> WarpedLogMagnitude(std::span<const double> frequencies,
     const double highSlope = LogLogSlope(frequencies, logMagnitudes, highBegin, n, steepest);
 
     std::vector<double> y(static_cast<std::size_t>(half) + 1);
+    const std::vector<double>& tangents = HalfAngleTangents(half);
     std::size_t j = 0;
     for (int k = 1; k < half; ++k) {
-        const double f = centre * std::tan(std::numbers::pi * k / (2.0 * half));
+        const double f = centre * tangents[static_cast<std::size_t>(k)];
         double& value = y[static_cast<std::size_t>(k)];
         if (f <= first) {
             value = logMagnitudes.front() + lowSlope * std::log(f / first);
@@ -144,16 +158,18 @@ std::vector<double> MinimumPhaseOfPoints(std::span<const BandPoint> points, Curv
     const double centre = std::sqrt(frequencies.front() * frequencies.back());
     const std::vector<double> radians = MinimumPhaseOfLogMagnitude(
         WarpedLogMagnitude(frequencies, logMagnitudes, centre, kWarpedHalf, kind));
+    // Each point between the two grid points around it, linearly in frequency.
+    const std::vector<double>& tangents = HalfAngleTangents(kWarpedHalf);
+    std::size_t k = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        if (!(points[i].frequency > 0))
+        const double f = points[i].frequency;
+        if (!(f > 0))
             continue;
-        const double at
-            = 2 * std::atan(points[i].frequency / centre) * kWarpedHalf / std::numbers::pi;
-        const std::size_t below
-            = std::min(static_cast<std::size_t>(at), std::size_t {kWarpedHalf - 1});
-        const double t = at - static_cast<double>(below);
-        degrees[i]
-            = (radians[below] + t * (radians[below + 1] - radians[below])) * 180 / std::numbers::pi;
+        while (k + 2 < tangents.size() && centre * tangents[k + 1] < f)
+            ++k;
+        const double below = centre * tangents[k], above = centre * tangents[k + 1];
+        const double t = std::clamp((f - below) / (above - below), 0.0, 1.0);
+        degrees[i] = (radians[k] + t * (radians[k + 1] - radians[k])) * 180 / std::numbers::pi;
     }
     return degrees;
 }

@@ -4,6 +4,7 @@
 #include "curves/NameQuoting.h"
 #include "tools/voxacurve/Arguments.h"
 #include "tools/voxacurve/InputFiles.h"
+#include "tools/voxacurve/ReadAhead.h"
 #include "tools/voxacurve/TextCurves.h"
 
 #include <iostream>
@@ -132,7 +133,9 @@ struct Unit {
     FreeAirParameters free;
     ParamValues values;
 };
-std::variant<Unit, std::string> UnitOf(const std::string& name, const ParamsOptions& options)
+using UnitOrWhy = std::variant<Unit, std::string>;
+
+UnitOrWhy UnitOf(const std::string& name, const ParamsOptions& options)
 {
     const auto points = ImpedanceOf(name, options.text);
     if (const auto* why = std::get_if<std::string>(&points))
@@ -161,6 +164,23 @@ std::variant<Unit, std::string> UnitOf(const std::string& name, const ParamsOpti
     return unit;
 }
 
+// The units of the files, worked out on two threads ahead of the one who
+// reports them, in the order of the files.
+class Units
+{
+public:
+    Units(const std::vector<std::string>& files, const ParamsOptions& options)
+        : m_reading(
+            files.size(), [&files, &options](std::size_t i) { return UnitOf(files[i], options); },
+            2, 64)
+    {
+    }
+    UnitOrWhy next() { return *m_reading.next(); }
+
+private:
+    ReadAhead<UnitOrWhy> m_reading;
+};
+
 // Writes the units one by one (text lines, JSON elements or CSV rows),
 // judged when ranges are given; returns the exit code.
 int ReportUnits(const std::vector<std::string>& files, const ParamsOptions& options,
@@ -176,8 +196,9 @@ int ReportUnits(const std::vector<std::string>& files, const ParamsOptions& opti
     else if (options.json)
         out << "{\"units\": [";
     bool first = true;
+    Units units(files, options);
     for (const std::string& name : files) {
-        const auto unit = UnitOf(name, options);
+        const UnitOrWhy unit = units.next();
         const std::string separator = first ? "\n  " : ",\n  ";
         first = false;
         if (const auto* why = std::get_if<std::string>(&unit)) {
@@ -223,8 +244,9 @@ int ReportStats(const std::vector<std::string>& files, const ParamsOptions& opti
 {
     std::vector<ParamValues> units;
     std::size_t refused = static_cast<std::size_t>(refusedInputs);
+    Units reading(files, options);
     for (const std::string& name : files) {
-        const auto unit = UnitOf(name, options);
+        const UnitOrWhy unit = reading.next();
         if (const auto* why = std::get_if<std::string>(&unit)) {
             err << "voxacurve: " << QuotedName(name) << ": refused: " << *why << '\n';
             ++refused;
