@@ -6,14 +6,18 @@ source "$(dirname "$0")/lib.sh"
 # A second-order Butterworth high-pass at 80 Hz times a fourth-order one
 # low-pass at 8 kHz, as a response file (65536 bins at 48 kHz, band 20 Hz to
 # 20 kHz), at level factors 1 and 1000 (60 dB more).
-python3 - "$WORK" <<'PY'
-import cmath, math, struct, sys
+cat >"$WORK/twoway.py" <<'PY'
+import math
 def h(f):
     s = 2j * math.pi * f
     hp, lp = 2 * math.pi * 80, 2 * math.pi * 8000
     def biquad(w0, q, num):
         return num / (s * s + s * w0 / q + w0 * w0)
     return biquad(hp, 2 ** -0.5, s * s) * biquad(lp, 0.5412, lp * lp) * biquad(lp, 1.3066, lp * lp)
+PY
+PYTHONPATH=$WORK python3 - "$WORK" <<'PY'
+import struct, sys
+from twoway import h
 vals = [abs(h(k * 48000 / 65536)) if k else 1.0 for k in range(32768)]
 for name, factor in (("TWOWAY.EA", 1), ("LOUDER.EA", 1000)):
     with open(sys.argv[1] + "/" + name, "wb") as out:
@@ -22,15 +26,10 @@ for name, factor in (("TWOWAY.EA", 1), ("LOUDER.EA", 1000)):
 PY
 
 check_phase() { # FILE FORMAT: every phase from 40 Hz to 10 kHz within 2 degrees of arg H
-    python3 - "$1" "$2" <<'PY' || fail "phase of $1 ($2)"
+    PYTHONPATH=$WORK python3 - "$1" "$2" <<'PY' || fail "phase of $1 ($2)"
 import cmath, math, sys
+from twoway import h
 path, fmt = sys.argv[1:]
-def h(f):
-    s = 2j * math.pi * f
-    hp, lp = 2 * math.pi * 80, 2 * math.pi * 8000
-    def biquad(w0, q, num):
-        return num / (s * s + s * w0 / q + w0 * w0)
-    return biquad(hp, 2 ** -0.5, s * s) * biquad(lp, 0.5412, lp * lp) * biquad(lp, 1.3066, lp * lp)
 worst, count = 0, 0
 for line in open(path):
     if line.startswith("*") or line.startswith("Frequency"):
