@@ -82,8 +82,15 @@ bool TextFormatFitsKind(TextFormat format, CurveKind kind)
     return format == TextFormat::Csv || format == DefaultTextFormat(kind);
 }
 
-std::vector<std::string> ExportComments(
-    const CurveSummary& summary, std::optional<int> pointsPerOctave, std::optional<int> smoothing)
+FrequencyRange MinimumPhaseRange(const CurveHeader& header)
+{
+    const BinRange bins = BandBins(header);
+    return {
+        2 * BinFrequency(header, std::max(bins.first, 1)), BinFrequency(header, bins.end - 1) / 2};
+}
+
+std::vector<std::string> ExportComments(const CurveSummary& summary,
+    std::optional<int> pointsPerOctave, std::optional<int> smoothing, bool minimumPhase)
 {
     std::string source;
     for (const char c : summary.name)
@@ -109,9 +116,35 @@ std::vector<std::string> ExportComments(
     if (pointsPerOctave)
         comments.push_back("Resampled to " + std::to_string(*pointsPerOctave)
             + " points per octave, linearly in dB over log frequency");
-    comments.push_back("The source holds magnitudes only: the phase column is 0");
+    if (!minimumPhase) {
+        comments.push_back("The source holds magnitudes only: the phase column is 0");
+        return comments;
+    }
+    const FrequencyRange accurate = MinimumPhaseRange(h);
+    comments.push_back("Phase: the minimum phase of the magnitude in degrees (-180 to 180), "
+                       "computed from the bins by the real cepstrum, the magnitude continued "
+                       "beyond the band with the slope at each end");
+    comments.push_back("The phase is accurate from " + FormatNumber(accurate.low, 9) + " to "
+        + FormatFrequency(accurate.high));
     return comments;
 }
+
+namespace
+{
+
+// Degrees wrapped to -180 ... 180 with three decimals.
+std::string FormatPhase(double degrees)
+{
+    double wrapped = std::remainder(degrees, 360.0);
+    if (wrapped == -180.0)
+        wrapped = 180.0;
+    char buffer[64];
+    const auto r
+        = std::to_chars(buffer, buffer + sizeof buffer, wrapped, std::chars_format::fixed, 3);
+    return std::string(buffer, r.ptr) == "-0.000" ? "0.000" : std::string(buffer, r.ptr);
+}
+
+} // namespace
 
 std::string FormatMagnitude(CurveKind kind, double magnitude)
 {
@@ -124,7 +157,8 @@ std::string FormatMagnitude(CurveKind kind, double magnitude)
 }
 
 std::string FormatCurveText(TextFormat format, CurveKind kind,
-    const std::vector<std::string>& comments, std::span<const BandPoint> points)
+    const std::vector<std::string>& comments, std::span<const BandPoint> points,
+    std::span<const double> phases)
 {
     const bool csv = format == TextFormat::Csv;
     const std::string magnitudeTitle
@@ -138,12 +172,13 @@ std::string FormatCurveText(TextFormat format, CurveKind kind,
         text += "* Frequency (Hz)  " + magnitudeTitle + "  Phase (deg)\n";
     }
     const char separator = csv ? ',' : ' ';
-    for (const BandPoint& p : points) {
-        text += FormatNumber(p.frequency, 9);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        text += FormatNumber(points[i].frequency, 9);
         text += separator;
-        text += FormatMagnitude(kind, p.magnitude);
+        text += FormatMagnitude(kind, points[i].magnitude);
         text += separator;
-        text += "0\n";
+        text += phases.empty() ? "0" : FormatPhase(phases[i]);
+        text += '\n';
     }
     return text;
 }

@@ -27,19 +27,32 @@ bool TextFormatFitsKind(TextFormat format, CurveKind kind);
 // The comment lines (without their "* ") that head an export of the summary's
 // file: source, kind, transform length, rate, bin width, band, level factor
 // (or serial resistor), the smoothing (SmoothingComment) when smoothing is
-// set, the resampling when pointsPerOctave is set, and that the phase column
-// is 0. Only printable ASCII: other bytes of the name become '?'.
+// set, the resampling when pointsPerOctave is set, and which phase the phase
+// column holds: 0, or with minimumPhase the minimum phase of the magnitude
+// and the range where it is accurate (MinimumPhaseRange). Only printable
+// ASCII: other bytes of the name become '?'.
 std::vector<std::string> ExportComments(const CurveSummary& summary,
-    std::optional<int> pointsPerOctave, std::optional<int> smoothing = std::nullopt);
+    std::optional<int> pointsPerOctave, std::optional<int> smoothing = std::nullopt,
+    bool minimumPhase = false);
+
+// Where the minimum phase computed from a band is accurate: from twice its
+// lower edge (or from the first bin above 0 Hz) to half its upper edge, in
+// Hz; the continuation beyond the band's edges shapes the phase near them.
+struct FrequencyRange {
+    double low = 0, high = 0;
+};
+FrequencyRange MinimumPhaseRange(const CurveHeader& header);
 
 // The text: for FRD and ZMA every comment as "* " + comment and the column
 // titles as a comment; for CSV no comments (spreadsheets take any line
 // before the header row as data) but the header row first, whose names
 // give the kind ("Magnitude (dB)" or "Impedance (Ohm)"); then one line per point: frequency in Hz
 // (9 significant digits), magnitude (dB with 4 decimals, Ohm with 7 significant digits) and the
-// phase 0, separated by one blank (by a comma in CSV), point decimals, "\n" endings.
+// phase (0, or with phases one per point in degrees with 3 decimals), separated by one blank
+// (by a comma in CSV), point decimals, "\n" endings.
 std::string FormatCurveText(TextFormat format, CurveKind kind,
-    const std::vector<std::string>& comments, std::span<const BandPoint> points);
+    const std::vector<std::string>& comments, std::span<const BandPoint> points,
+    std::span<const double> phases = {});
 
 // The magnitude at frequency f (Hz), interpolated linearly in dB over the
 // natural logarithm of the frequency between the two neighbouring points;

@@ -8,7 +8,7 @@ expect_rc 0 "--help"
 # The lines of the commands: "  NAME  what it does", between "commands:" and
 # the first empty line.
 listed=$(sed -n '/^commands:$/,/^$/p' <<<"$OUT" | sed -n 's/^  \([a-z][a-z]*\)  *\([^ ].*\)/\1/p')
-[ "$listed" = "$(printf '%s\n' info export import render stats check limits config thumbnail)" ] ||
+[ "$listed" = "$(printf '%s\n' info export import render stats check params limits config thumbnail)" ] ||
     fail "--help lists the commands: $listed"
 expect_in "$OUT" "  --version  " "--help names --version"
 

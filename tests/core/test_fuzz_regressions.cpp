@@ -9,6 +9,7 @@
 #include "fuzz/FileNameChecks.h"
 #include "fuzz/InputChecks.h"
 #include "fuzz/LimitTextChecks.h"
+#include "fuzz/ParamLimitsChecks.h"
 #include "fuzz/PartialChecks.h"
 #include "fuzz/StatsCsvChecks.h"
 
@@ -72,6 +73,7 @@ const std::vector<Target> kTargets {
     {"limit_text", CheckLimitTextInput},
     {"stats_csv", CheckStatsCsvInput},
     {"file_list", CheckFileListInput},
+    {"param_limits", CheckParamLimitsInput},
 };
 
 TEST(FuzzRegressions, EverySeedAndKeptInputIsHandledSoundly)

@@ -69,3 +69,7 @@ float DefaultSerialResistor();
 // The serial resistor of --serial-resistor (ParseSerialResistorOption), or
 // the fresh configuration's without it.
 float SerialResistorOf(const ParsedArguments& parsed);
+
+// The percentiles of --percentiles "P,P,...": numbers from 0 to 100, each
+// once, in the order given; UsageError otherwise.
+std::vector<double> ParsePercentiles(const std::string& text);

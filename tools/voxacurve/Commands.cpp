@@ -2,6 +2,7 @@
 
 #include "app/FileReplace.h"
 #include "app/WriteWhole.h"
+#include "archive/MinimumPhase.h"
 #include "curves/CurveInfo.h"
 #include "curves/CurveText.h"
 #include "curves/NameQuoting.h"
@@ -37,15 +38,37 @@ std::string ExportTarget(const std::string& source, const std::string& outOption
 // The text of one export; warnings go to err.
 std::string ExportText(const std::string& source, const CurveSummary& summary,
     const CurveFile& file, TextFormat format, std::optional<int> perOctave,
-    std::optional<int> smoothing, std::ostream& err)
+    std::optional<int> smoothing, bool minimumPhase, std::ostream& err)
 {
     BandValues band = ReadBandValues(file, summary.kind, summary.serialResistor);
     for (const std::string& warning : BandWarnings(band))
         err << "voxacurve: " << QuotedName(source) << ": " << warning << '\n';
-    if (perOctave)
-        band.points = ResamplePerOctave(band.points, summary.kind, *perOctave);
-    return FormatCurveText(
-        format, summary.kind, ExportComments(summary, perOctave, smoothing), band.points);
+    // The phase belongs to the bins; resampling takes it along.
+    std::vector<double> phases;
+    if (minimumPhase)
+        phases = MinimumPhaseOfPoints(band.points, summary.kind);
+    if (perOctave) {
+        std::vector<BandPoint> resampled = ResamplePerOctave(band.points, summary.kind, *perOctave);
+        if (minimumPhase && !band.points.empty())
+            phases = PhasesAt(band.points, phases, resampled);
+        band.points = std::move(resampled);
+    }
+    return FormatCurveText(format, summary.kind,
+        ExportComments(summary, perOctave, smoothing, minimumPhase), band.points, phases);
+}
+
+// --phase minimum, or nothing for the phase column of 0.
+bool MinimumPhaseOf(const ParsedArguments& parsed)
+{
+    if (!parsed.values.contains("--phase"))
+        return false;
+    if (parsed.values.at("--phase") != "minimum")
+        throw UsageError("--phase must be minimum (the minimum phase of the magnitude), not \""
+            + parsed.values.at("--phase") + "\"");
+    if (parsed.value("--format", "") == "sqlite")
+        throw UsageError("--phase writes the phase column of FRD, ZMA and CSV texts; the database "
+                         "holds magnitudes only");
+    return true;
 }
 
 // The summary of a curve file, or of the curve file a curve text makes.
@@ -94,10 +117,12 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     ParsedArguments parsed = ParseArguments(args,
-        WithFileListOptions({{"--format", true}, {"--ppo", true}, {"-o", true},
-            {"--serial-resistor", true}, {"--smooth", true}, {"--append", false}}));
+        WithFileListOptions(
+            {{"--format", true}, {"--ppo", true}, {"-o", true}, {"--serial-resistor", true},
+                {"--smooth", true}, {"--append", false}, {"--phase", true}}));
     if (parsed.files.empty() && !parsed.values.contains("--files-from"))
         throw UsageError("export needs at least one FILE");
+    const bool minimumPhase = MinimumPhaseOf(parsed);
     if (parsed.value("--format", "") == "sqlite")
         return RunSqliteExport(parsed, err);
     if (parsed.has("--append"))
@@ -149,7 +174,8 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
             fail(ClaimedByAnother(target));
             continue;
         }
-        const auto text = ExportText(source, summary, file, chosen, perOctave, smoothing, err);
+        const auto text
+            = ExportText(source, summary, file, chosen, perOctave, smoothing, minimumPhase, err);
         if (target == "-")
             out << text;
         else if (const auto writeError = WriteWhole(target, BytesOf(text), Flush::Lazily))

@@ -36,26 +36,6 @@ struct StatsOptions {
     std::optional<int> smoothing; // --smooth 1/N
 };
 
-std::vector<double> ParsePercentiles(const std::string& text)
-{
-    std::vector<double> percentiles;
-    std::size_t start = 0;
-    while (start <= text.size() && !text.empty()) {
-        const std::size_t end = std::min(text.find(',', start), text.size());
-        const std::string item = text.substr(start, end - start);
-        const std::optional<double> p = ParseNumber(item);
-        if (!p || *p < 0 || *p > 100)
-            throw UsageError("--percentiles must be numbers from 0 to 100 separated by commas, "
-                             "not \""
-                + item + "\"");
-        if (std::find(percentiles.begin(), percentiles.end(), *p) != percentiles.end())
-            throw UsageError("--percentiles names " + item + " twice");
-        percentiles.push_back(*p);
-        start = end + 1;
-    }
-    return percentiles;
-}
-
 std::string KindWords(CurveKind kind)
 {
     return kind == CurveKind::Response ? "a frequency response" : "an impedance curve";

@@ -12,6 +12,7 @@
 #include "tools/voxacurve/ConfigCommand.h"
 #include "tools/voxacurve/ImportCommand.h"
 #include "tools/voxacurve/LimitsCommand.h"
+#include "tools/voxacurve/ParamsCommand.h"
 #include "tools/voxacurve/RenderCommand.h"
 #include "tools/voxacurve/StatsCommand.h"
 #include "tools/voxacurve/ThumbnailCommand.h"
@@ -35,6 +36,7 @@ constexpr Command kCommands[] = {
     {"render", RunRender},
     {"stats", RunStats},
     {"check", RunCheck},
+    {"params", RunParams},
     {"limits", RunLimits},
     {"config", RunConfig},
     {"thumbnail", RunThumbnail},
