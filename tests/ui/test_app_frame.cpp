@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "app/ConfigFile.h"
+#include "app/ProgramContext.h"
 #include "app/SettingsValidation.h"
 #include "app/qt/Alerts.h"
 #include "app/qt/QuitCommand.h"
@@ -71,6 +72,26 @@ TEST_F(AppFrame, QuitQuestionYesSavesTheWindowSizeOfTheFrameModel)
         EXPECT_EQ(saved.WindowHeight, 520);
         EXPECT_EQ(saved.WindowStateCode, 0);
     }
+}
+
+TEST_F(AppFrame, QuitQuestionYesKeepsWhatAnotherWriterSavedMeanwhile)
+{
+    Settings.CurveDirectory = SettingsAsRead.CurveDirectory; // a session that leaves it
+    // Another program (voxacurve config, a second viewer) saves while this runs.
+    SettingsRecord other {};
+    ASSERT_TRUE(ReadConfigFile(configPath(), other));
+    other.CurveDirectory.assign("/measurements/");
+    other.BmpDirectory.assign("/theirs/");
+    ASSERT_TRUE(WriteConfigFile(configPath(), other));
+    Settings.LevelTop = 33;
+    Settings.BmpDirectory.assign("/mine/");
+    whenModal([] { pressKey(Qt::Key_Return); });
+    runInEventLoop(QuitRequest);
+    SettingsRecord saved {};
+    ASSERT_TRUE(ReadConfigFile(configPath(), saved));
+    EXPECT_EQ(saved.CurveDirectory.str(), "/measurements/") << "a field this session left";
+    EXPECT_EQ(saved.BmpDirectory.str(), "/mine/") << "a field both changed";
+    EXPECT_EQ(saved.LevelTop, 33);
 }
 
 TEST_F(AppFrame, CloseBoxOfTheWindowAsksTheQuitQuestion)
