@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "app/ConfigFile.h"
+#include "app/ConfigLock.h"
 #include "app/ProgramContext.h"
 #include "app/SettingsValidation.h"
 #include "app/qt/Alerts.h"
@@ -92,6 +93,25 @@ TEST_F(AppFrame, QuitQuestionYesKeepsWhatAnotherWriterSavedMeanwhile)
     EXPECT_EQ(saved.CurveDirectory.str(), "/measurements/") << "a field this session left";
     EXPECT_EQ(saved.BmpDirectory.str(), "/mine/") << "a field both changed";
     EXPECT_EQ(saved.LevelTop, 33);
+}
+
+TEST_F(AppFrame, SaveWaitsForAnotherWriterAndGivesUpInWords)
+{
+    const QByteArray before = readAll(configPath());
+    const ConfigLock other(configPath()); // voxacurve config in the middle of its change
+    ASSERT_EQ(other.state(), ConfigLock::State::Held);
+    Settings.LevelTop = 33;
+    QString body;
+    whenModal([&] {
+        pressKey(Qt::Key_Return);
+        whenModal([&] {
+            body = QStringList(Box->L1->lines().begin(), Box->L1->lines().end()).join("\n");
+            pressKey(Qt::Key_Return);
+        });
+    });
+    runInEventLoop(QuitRequest);
+    EXPECT_TRUE(body.contains("locked for 5 seconds")) << body.toStdString();
+    EXPECT_EQ(readAll(configPath()), before);
 }
 
 TEST_F(AppFrame, CloseBoxOfTheWindowAsksTheQuitQuestion)
