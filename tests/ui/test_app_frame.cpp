@@ -34,6 +34,20 @@ class AppFrame : public UiTest
 {
 protected:
     std::string configPath() const { return ConfigPath(programDir()); }
+    // Answers the quit question with "yes"; the lines of the error box that follows.
+    static QString quitWithYesAndReadTheErrorBox()
+    {
+        QString body;
+        whenModal([&] {
+            pressKey(Qt::Key_Return);
+            whenModal([&] {
+                body = QStringList(Box->L1->lines().begin(), Box->L1->lines().end()).join("\n");
+                pressKey(Qt::Key_Return);
+            });
+        });
+        runInEventLoop(QuitRequest);
+        return body;
+    }
 };
 
 TEST_F(AppFrame, QuitQuestionAnsweredNoOrEscKeepsTheSettingsUnsaved)
@@ -101,15 +115,7 @@ TEST_F(AppFrame, SaveWaitsForAnotherWriterAndGivesUpInWords)
     const ConfigLock other(configPath()); // voxacurve config in the middle of its change
     ASSERT_EQ(other.state(), ConfigLock::State::Held);
     Settings.LevelTop = 33;
-    QString body;
-    whenModal([&] {
-        pressKey(Qt::Key_Return);
-        whenModal([&] {
-            body = QStringList(Box->L1->lines().begin(), Box->L1->lines().end()).join("\n");
-            pressKey(Qt::Key_Return);
-        });
-    });
-    runInEventLoop(QuitRequest);
+    const QString body = quitWithYesAndReadTheErrorBox();
     EXPECT_TRUE(body.contains("locked for 5 seconds")) << body.toStdString();
     EXPECT_EQ(readAll(configPath()), before);
 }
@@ -232,15 +238,7 @@ TEST_F(AppFrame, FailedSaveOfTheUsersCopyNamesThatFileAndLeavesTheOneBesideThePr
     SettingsLocation = {configPath(), blocker + "/voxa32vw/VOXA32VW.CFG"};
     const QByteArray site = readAll(configPath());
     Settings.LevelTop = 33;
-    QString body;
-    whenModal([&] {
-        pressKey(Qt::Key_Return);
-        whenModal([&] {
-            body = QStringList(Box->L1->lines().begin(), Box->L1->lines().end()).join("\n");
-            pressKey(Qt::Key_Return);
-        });
-    });
-    runInEventLoop(QuitRequest);
+    const QString body = quitWithYesAndReadTheErrorBox();
     EXPECT_TRUE(body.contains(QString::fromStdString(SettingsLocation.savePath)))
         << body.toStdString();
     EXPECT_FALSE(body.contains(QString::fromStdString(configPath()))) << body.toStdString();
