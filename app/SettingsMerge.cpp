@@ -8,19 +8,15 @@
 namespace
 {
 
-#define VOXA_FIELD(member)                                                                         \
-    SettingsField                                                                                  \
-    {                                                                                              \
-#member, offsetof(SettingsRecord, member), sizeof(SettingsRecord::member)                  \
-    }
+// clang-format off
+#define VOXA_FIELD(member) \
+    SettingsField {#member, offsetof(SettingsRecord, member), sizeof(SettingsRecord::member)}
 // Two neighbouring members that count as one field.
-#define VOXA_PAIR(first, second)                                                                   \
-    SettingsField                                                                                  \
-    {                                                                                              \
-#first "+" #second, offsetof(SettingsRecord, first),                                       \
-            offsetof(SettingsRecord, second) + sizeof(SettingsRecord::second)                      \
-            - offsetof(SettingsRecord, first)                                                      \
-    }
+#define VOXA_PAIR(first, second) \
+    SettingsField {#first "+" #second, offsetof(SettingsRecord, first), \
+        offsetof(SettingsRecord, second) + sizeof(SettingsRecord::second) \
+            - offsetof(SettingsRecord, first)}
+// clang-format on
 
 const std::vector<SettingsField> kFields {
     VOXA_FIELD(BoardCse),
