@@ -14,10 +14,12 @@
 int FindSwitch(const std::vector<std::string>& args, std::string_view name);
 
 // The outcome of a save: error is 0 when the file was written, else the
-// errno value of the step that failed.
+// errno value of the step that failed. busy: another writer held the
+// configuration's lock through the whole wait (ConfigLock), nothing written.
 struct SaveOutcome {
     int error = 0;
-    explicit operator bool() const { return error == 0; }
+    bool busy = false;
+    explicit operator bool() const { return error == 0 && !busy; }
 };
 
 // Scrambles a copy of the record and replaces the file with it. Missing

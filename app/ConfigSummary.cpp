@@ -45,6 +45,13 @@ ConfigField directoryField(
         JsonString(stored)};
 }
 
+// The impedance scale is stored in tenths of an Ohm: a step of 50 draws
+// divisions of 5 Ohm, the axis labelled 0, 5, 10 ... Ohm.
+double ohmsOfTenths(int32_t tenths)
+{
+    return tenths / 10.0;
+}
+
 std::string windowStateInWords(uint8_t code)
 {
     switch (code) {
@@ -105,8 +112,8 @@ std::vector<ConfigField> DescribeConfig(const ConfigLocation& location, const Se
         {"windowState", "Window state", windowStateInWords(r.WindowStateCode),
             JsonString(windowStateInWords(r.WindowStateCode))},
         textField("responseUnit", "Response unit", r.ResponseUnit.str()),
-        numberField("impedanceStep", "Impedance scale step", r.ImpedanceStep, " Ohm"),
-        numberField("impedanceBase", "Impedance scale base", r.ImpedanceBase, " Ohm"),
+        numberField("impedanceStep", "Impedance scale step", ohmsOfTenths(r.ImpedanceStep), " Ohm"),
+        numberField("impedanceBase", "Impedance scale base", ohmsOfTenths(r.ImpedanceBase), " Ohm"),
         numberField("levelRange", "Level scale range", r.LevelRange, " dB"),
         numberField("levelTop", "Level scale top", r.LevelTop, " dB"),
         numberField("serialResistor", "Serial resistor", r.SerialResistor, " Ohm"),

@@ -3,3 +3,4 @@
 std::vector<std::string> CommandLine;
 std::string ProgramDir;
 ConfigLocation SettingsLocation;
+SettingsRecord SettingsAsRead {};

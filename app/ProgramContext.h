@@ -2,6 +2,7 @@
 // Where the program runs from and how it was started.
 
 #include "app/ConfigLocation.h"
+#include "app/SettingsRecord.h"
 
 #include <string>
 #include <vector>
@@ -14,3 +15,6 @@ extern std::vector<std::string> CommandLine;
 extern std::string ProgramDir;
 // Where the start-up read the configuration and where a save writes it.
 extern ConfigLocation SettingsLocation;
+// The record as the start-up read it, before any repair: what a save
+// compares the session with to tell the fields it changed (SettingsMerge.h).
+extern SettingsRecord SettingsAsRead;

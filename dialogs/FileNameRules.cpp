@@ -72,6 +72,22 @@ std::string ListedNameFor(const std::string& typed, const std::vector<std::strin
     return found ? *found : typed;
 }
 
+std::string ExistingFileFor(
+    const std::string& typed, const std::vector<std::string>& listed, std::string_view mask)
+{
+    const std::size_t slash = typed.rfind('/');
+    if (slash == std::string::npos)
+        return ListedNameFor(typed, listed);
+    const std::string folder = typed.substr(0, slash + 1);
+    try {
+        return folder
+            + ListedNameFor(
+                typed.substr(slash + 1), ListDirectory(folder, mask, FileTypes::OrdinaryFiles));
+    } catch (const InputOutputError&) {
+        return typed;
+    }
+}
+
 std::string ListMask(std::string_view extension)
 {
     return CutText("*." + std::string(extension));

@@ -31,6 +31,16 @@ std::string SelectFileResult(std::string_view editText, std::string_view extensi
 // does); the typed name itself when no listed name, or several, match.
 std::string ListedNameFor(const std::string& typed, const std::vector<std::string>& listed);
 
+// The file a typed name (SelectFileResult) stands for in a box that opens
+// existing files, its extension matched without regard to case as the list
+// matches it: a plain name as ListedNameFor finds it in the box's list; a
+// name with a folder part (whole, or relative to the current directory) as
+// ListedNameFor finds its last part among that folder's files that match the
+// mask, so "sub/lower.EA" opens "sub/lower.ea". The typed name itself where
+// the folder cannot be listed.
+std::string ExistingFileFor(
+    const std::string& typed, const std::vector<std::string>& listed, std::string_view mask);
+
 // The list's mask and the edit field's initial text: "*." and the extension.
 std::string ListMask(std::string_view extension);
 

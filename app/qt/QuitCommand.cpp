@@ -1,6 +1,7 @@
 #include "app/qt/QuitCommand.h"
 
 #include "app/ProgramContext.h"
+#include "app/SettingsMerge.h"
 #include "app/SettingsRecord.h"
 #include "app/ToneSequences.h"
 #include "app/qt/Sound.h"
@@ -9,15 +10,14 @@
 #include "ui/qt/TMainForm.h"
 
 #include <QCoreApplication>
-#include <cstring>
 
 namespace
 {
 
-void reportFailedSave(int error)
+void reportFailedSave(const SaveOutcome& outcome)
 {
     ShowBox({"Error", "The settings could not be saved to", SettingsLocation.savePath,
-                std::string("(") + std::strerror(error) + ").",
+                "(" + SaveProblemText(outcome, SettingsLocation.savePath) + ").",
                 "The settings of this session are not saved."},
         "ok", "");
 }
@@ -31,7 +31,7 @@ SaveOutcome SaveSettings()
     Settings.WindowWidth = static_cast<int16_t>(size.width & 0xFFFF);
     Settings.WindowHeight = static_cast<int16_t>(size.height & 0xFFFF);
     Settings.TestLevel = 0;
-    return WriteConfigFile(SettingsLocation.savePath, Settings);
+    return SaveSessionSettings(SettingsLocation.savePath, SettingsAsRead, Settings);
 }
 
 void QuitRequest()
@@ -40,7 +40,7 @@ void QuitRequest()
         return;
     CurveKindText = "--";
     if (const SaveOutcome saved = SaveSettings(); !saved)
-        reportFailedSave(saved.error);
+        reportFailedSave(saved);
     PlayTones(kTonesQuit);
     // exit() rather than quit(): quit() would first ask every window to close.
     QCoreApplication::exit(0);

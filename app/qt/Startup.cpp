@@ -145,6 +145,7 @@ std::vector<std::string> LoadSettings()
     if (const LoadOutcome loaded = LoadSettingsFile(CommandLine, SettingsLocation, Settings);
         !loaded)
         fatalConfigurationError(loaded.problem);
+    SettingsAsRead = Settings;
     std::vector<std::string> repaired = RepairDamagedSettings(Settings);
     if (Box->isVisible()) // the lines go on the splash picture, if one is shown
         Box->drawSplashLines(Settings.SplashLine1.str(), Settings.SplashLine2.str(),

@@ -102,7 +102,7 @@ std::string TFileBox::chosenName(const std::string& extension, bool existingFile
         return *selected;
     const std::string typed = SelectFileResult(FileNameBytes(FileEdit->text()), extension);
     if (existingFile && !typed.empty())
-        return ListedNameFor(typed, FileListBox1->listedNames());
+        return ExistingFileFor(typed, FileListBox1->listedNames(), ListMask(extension));
     return typed;
 }
 

@@ -54,7 +54,8 @@ TFileBox& FileBoxInstance();
 // list gives its name exactly as listed (such as "a.v2.ea"); a typed name
 // gives the typed base name + "." + extension (a typed extension is replaced).
 // readOnlyName asks for an existing file: a typed name then stands for the
-// listed file it names without regard to case. The edit field takes typing in
+// file it names without regard to case, in the list or, with a folder part,
+// in that folder (ExistingFileFor). The edit field takes typing in
 // both cases. An empty directory means the program's directory. Afterwards
 // the listed directory is the process's current directory. Throws
 // InputOutputError, before the box is shown, when the directory cannot be

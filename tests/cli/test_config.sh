@@ -42,6 +42,9 @@ expect_in "$OUT" "Configuration file:             $cfg" "config"
 expect_in "$OUT" "Curve directory:                $WORK/curves/" "config"
 expect_in "$OUT" "BMP directory:                  (empty: the file box starts in $prog/)" "config"
 expect_in "$OUT" "Serial resistor:                150 Ohm" "config (a fresh record)"
+# The impedance axis in Ohm as the viewer labels it (0, 5, 10 ... Ohm).
+expect_in "$OUT" "Impedance scale step:           5 Ohm" "config (a fresh record)"
+expect_in "$OUT" "Impedance scale base:           0 Ohm" "config (a fresh record)"
 run config --json
 expect_rc 0 "config --json"
 echo "$OUT" >"$WORK/config.json"

@@ -1,4 +1,5 @@
 #include "app/ConfigFile.h"
+#include "app/SettingsMerge.h"
 
 #include "TempDir.h"
 
@@ -249,6 +250,18 @@ TEST_F(ConfigFileInReadOnlyDirectory, WritesTheFileInPlace)
     EXPECT_EQ(r.LevelTop, 7);
     EXPECT_EQ(fs::file_size(path_), kSettingsSize);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1) << "nothing else made";
+}
+
+TEST_F(ConfigFileInReadOnlyDirectory, TheViewersSaveGoesOnWithoutALockFile)
+{
+    const SettingsRecord start = freshRecord();
+    SettingsRecord session = start;
+    session.LevelTop = 7;
+    ASSERT_TRUE(SaveSessionSettings(path_, start, session));
+    SettingsRecord r {};
+    ASSERT_TRUE(ReadConfigFile(path_, r));
+    EXPECT_EQ(r.LevelTop, 7);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1) << "no lock file made";
 }
 
 TEST_F(ConfigFileInReadOnlyDirectory, AFileThatCannotBeWrittenEitherIsAFailureTold)

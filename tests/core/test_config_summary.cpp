@@ -43,6 +43,7 @@ TEST(ConfigSummary, FreshRecordInWordsAndJson)
     r.CurveDirectory.assign("/home/ann/curves/");
     r.PrintLandscape = 1;
     r.SerialResistor = 0.2f;
+    r.ImpedanceBase = 125; // tenths of an Ohm, as the axis labels read them
     const std::vector<ConfigField> fields
         = DescribeConfig({"/site/VOXA32VW.CFG", "/home/ann/.config/voxa32vw/VOXA32VW.CFG"}, r,
             {"/usr/share/voxa32vw/curves/", "/home/ann/Pictures/"});
@@ -66,7 +67,8 @@ TEST(ConfigSummary, FreshRecordInWordsAndJson)
              Case {"serialResistor", "0.2 Ohm", "0.2"},
              Case {"referenceVoltage", "2.83 V", "2.83"},
              Case {"levelRange", "60 dB", "60"},
-             Case {"impedanceStep", "50 Ohm", "50"},
+             Case {"impedanceStep", "5 Ohm", "5"}, // the fresh axis runs 0, 5, 10 Ohm
+             Case {"impedanceBase", "12.5 Ohm", "12.5"},
              Case {"windowWidth", "640 pixels", "640"},
              Case {"windowState", "normal", "\"normal\""},
              Case {"splashLine1", "(empty)", "\"\""},

@@ -2,7 +2,12 @@
 
 #include "dialogs/DirectoryListing.h"
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -90,6 +95,39 @@ TEST(FileNameRules, TypedNameStandsForTheListedFile)
         EXPECT_EQ(ListedNameFor(c.typed, listed), c.expected);
     }
     EXPECT_EQ(ListedNameFor("a.EA", {}), "a.EA");
+}
+
+TEST(FileNameRules, TypedNameWithAFolderFindsItsFileThere)
+{
+    TempDir tmp;
+    std::filesystem::create_directories(tmp.dir() + "hd.x/sub");
+    for (const char* name : {"hd.x/sub/lower.ea", "hd.x/sub/both.ea", "hd.x/sub/Both.EA",
+             "hd.x/sub/other.ee", "hd.x/UP.EA"})
+        std::ofstream(tmp.dir() + name) << "x";
+    const std::string whole = tmp.dir();
+    struct Case {
+        const char* name;
+        std::string typed, expected;
+    };
+    const std::vector<Case> cases = {
+        {"whole path, extension in another case", whole + "hd.x/sub/lower.EA",
+            whole + "hd.x/sub/lower.ea"},
+        {"whole path, name in another case", whole + "hd.x/sub/LOWER.EA",
+            whole + "hd.x/sub/lower.ea"},
+        {"relative to the current directory", "hd.x/UP.ea", "hd.x/UP.EA"},
+        {"several in another case: as typed", whole + "hd.x/sub/BOTH.EA",
+            whole + "hd.x/sub/BOTH.EA"},
+        {"only files of the mask", whole + "hd.x/sub/other.EA", whole + "hd.x/sub/other.EA"},
+        {"a folder that cannot be listed", whole + "none/lower.EA", whole + "none/lower.EA"},
+        {"a plain name is looked for in the list", "listed.EA", "Listed.ea"},
+    };
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(tmp.dir());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ExistingFileFor(c.typed, {"Listed.ea"}, "*.EA"), c.expected);
+    }
+    std::filesystem::current_path(before);
 }
 
 TEST(FileNameRules, PathsJoinWithOneSeparator)

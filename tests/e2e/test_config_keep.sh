@@ -37,8 +37,12 @@ quit_viewer "$wid"
 [ "$(stat -c %a "$real/voxa.cfg")" = 600 ] || fail "mode $(stat -c %a "$real/voxa.cfg") instead of 600"
 [ "$(stat -c %s "$real/voxa.cfg")" = 6808 ] || fail "the target is not 6808 bytes"
 [ "$(config_int16 "$real/voxa.cfg" 54)" = 640 ] || fail "saved width"
-[ "$(ls -A "$real" | wc -l)" = 1 ] || fail "files left beside the target: $(ls -A "$real")"
-[ "$(ls -A "$dir" | wc -l)" = 3 ] || fail "files left in the program directory: $(ls -A "$dir")"
+# Beside the target only the lock file the saves take turns on.
+[ "$(LC_ALL=C ls -A "$real" | tr '\n' ' ')" = "voxa.cfg voxa.cfg.lock " ] \
+    || fail "files left beside the target: $(ls -A "$real")"
+# The first session's save (before the link) left its lock file there.
+[ "$(LC_ALL=C ls -A "$dir" | tr '\n' ' ')" = "VOXA32VW.CFG VOXA32VW.CFG.backup VOXA32VW.CFG.lock voxa32vw " ] \
+    || fail "files left in the program directory: $(ls -A "$dir")"
 
 dir=$(make_program_dir)
 python3 -c 'import random, sys

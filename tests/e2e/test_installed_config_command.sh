@@ -64,6 +64,7 @@ save_bmp inhome "$home/inhome.BMP"
 quit_viewer "$WID"
 
 [ "$(md5sum <"$site")" = "$site_sum" ] || fail "the site's configuration changed"
-[ "$(LC_ALL=C ls -A "$bin" | tr '\n' ' ')" = "VOXA32VW.CFG libvoxa_printer.so voxa32vw voxacurve " ] \
+# The lock file of root's `voxacurve config` that wrote the site's file.
+[ "$(LC_ALL=C ls -A "$bin" | tr '\n' ' ')" = "VOXA32VW.CFG VOXA32VW.CFG.lock libvoxa_printer.so voxa32vw voxacurve " ] \
     || fail "files in the program folder: $(ls -A "$bin")"
 echo "installed program, voxacurve config and pictures folder: ok"

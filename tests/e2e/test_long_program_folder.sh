@@ -27,6 +27,7 @@ start_viewer "$dir" /:
 WID=$(wait_window '^ Sonivex$')
 sleep 1
 quit_viewer "$WID"
-[ "$(LC_ALL=C ls -A "$dir" | tr '\n' ' ')" = "VOXA32VW.CFG voxa32vw " ] \
+# The saves' lock file stays beside the configuration.
+[ "$(LC_ALL=C ls -A "$dir" | tr '\n' ' ')" = "VOXA32VW.CFG VOXA32VW.CFG.lock voxa32vw " ] \
     || fail "files in the program folder: $(ls -A "$dir")"
 echo "long program folder: ok"

@@ -1,6 +1,8 @@
 #include "UiFixture.h"
 
 #include "app/ConfigFile.h"
+#include "app/ConfigLock.h"
+#include "app/ProgramContext.h"
 #include "app/SettingsValidation.h"
 #include "app/qt/Alerts.h"
 #include "app/qt/QuitCommand.h"
@@ -32,6 +34,20 @@ class AppFrame : public UiTest
 {
 protected:
     std::string configPath() const { return ConfigPath(programDir()); }
+    // Answers the quit question with "yes"; the lines of the error box that follows.
+    static QString quitWithYesAndReadTheErrorBox()
+    {
+        QString body;
+        whenModal([&] {
+            pressKey(Qt::Key_Return);
+            whenModal([&] {
+                body = QStringList(Box->L1->lines().begin(), Box->L1->lines().end()).join("\n");
+                pressKey(Qt::Key_Return);
+            });
+        });
+        runInEventLoop(QuitRequest);
+        return body;
+    }
 };
 
 TEST_F(AppFrame, QuitQuestionAnsweredNoOrEscKeepsTheSettingsUnsaved)
@@ -71,6 +87,37 @@ TEST_F(AppFrame, QuitQuestionYesSavesTheWindowSizeOfTheFrameModel)
         EXPECT_EQ(saved.WindowHeight, 520);
         EXPECT_EQ(saved.WindowStateCode, 0);
     }
+}
+
+TEST_F(AppFrame, QuitQuestionYesKeepsWhatAnotherWriterSavedMeanwhile)
+{
+    Settings.CurveDirectory = SettingsAsRead.CurveDirectory; // a session that leaves it
+    // Another program (voxacurve config, a second viewer) saves while this runs.
+    SettingsRecord other {};
+    ASSERT_TRUE(ReadConfigFile(configPath(), other));
+    other.CurveDirectory.assign("/measurements/");
+    other.BmpDirectory.assign("/theirs/");
+    ASSERT_TRUE(WriteConfigFile(configPath(), other));
+    Settings.LevelTop = 33;
+    Settings.BmpDirectory.assign("/mine/");
+    whenModal([] { pressKey(Qt::Key_Return); });
+    runInEventLoop(QuitRequest);
+    SettingsRecord saved {};
+    ASSERT_TRUE(ReadConfigFile(configPath(), saved));
+    EXPECT_EQ(saved.CurveDirectory.str(), "/measurements/") << "a field this session left";
+    EXPECT_EQ(saved.BmpDirectory.str(), "/mine/") << "a field both changed";
+    EXPECT_EQ(saved.LevelTop, 33);
+}
+
+TEST_F(AppFrame, SaveWaitsForAnotherWriterAndGivesUpInWords)
+{
+    const QByteArray before = readAll(configPath());
+    const ConfigLock other(configPath()); // voxacurve config in the middle of its change
+    ASSERT_EQ(other.state(), ConfigLock::State::Held);
+    Settings.LevelTop = 33;
+    const QString body = quitWithYesAndReadTheErrorBox();
+    EXPECT_TRUE(body.contains("locked for 5 seconds")) << body.toStdString();
+    EXPECT_EQ(readAll(configPath()), before);
 }
 
 TEST_F(AppFrame, CloseBoxOfTheWindowAsksTheQuitQuestion)
@@ -191,15 +238,7 @@ TEST_F(AppFrame, FailedSaveOfTheUsersCopyNamesThatFileAndLeavesTheOneBesideThePr
     SettingsLocation = {configPath(), blocker + "/voxa32vw/VOXA32VW.CFG"};
     const QByteArray site = readAll(configPath());
     Settings.LevelTop = 33;
-    QString body;
-    whenModal([&] {
-        pressKey(Qt::Key_Return);
-        whenModal([&] {
-            body = QStringList(Box->L1->lines().begin(), Box->L1->lines().end()).join("\n");
-            pressKey(Qt::Key_Return);
-        });
-    });
-    runInEventLoop(QuitRequest);
+    const QString body = quitWithYesAndReadTheErrorBox();
     EXPECT_TRUE(body.contains(QString::fromStdString(SettingsLocation.savePath)))
         << body.toStdString();
     EXPECT_FALSE(body.contains(QString::fromStdString(configPath()))) << body.toStdString();

@@ -419,6 +419,8 @@ TEST_F(FileBoxLoads, TypedNameWithAFolderIsCutInItsLastPart)
     fs::create_directory(JoinPath(curveDir(), "hd.x"));
     writeCurve(JoinPath(curveDir(), "hd.x/MYSPK.EA"), 700.0f);
     writeCurve(JoinPath(curveDir(), "hd.EA"), 9.0f); // what a cut at the first point would open
+    fs::create_directory(JoinPath(curveDir(), "hd.x/sub"));
+    writeCurve(JoinPath(curveDir(), "hd.x/sub/lower.ea"), 600.0f);
     struct Case {
         const char* name;
         QString typed;
@@ -428,6 +430,7 @@ TEST_F(FileBoxLoads, TypedNameWithAFolderIsCutInItsLastPart)
         {"folder holding a point", "hd.x/MYSPK", 700.0f},
         {"typed extension in the last part", "hd.x/MYSPK.txt", 700.0f},
         {"plain name cut at its first point", "hd.x", 9.0f},
+        {"extension in another case in the folder", "hd.x/sub/lower", 600.0f},
     };
     const BoxAnswers answers;
     for (const Case& c : cases) {

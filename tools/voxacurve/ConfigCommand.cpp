@@ -2,6 +2,7 @@
 
 #include "app/ConfigFile.h"
 #include "app/ConfigLocation.h"
+#include "app/ConfigLock.h"
 #include "app/ConfigSummary.h"
 #include "dialogs/FileNameRules.h"
 #include "tools/voxacurve/Arguments.h"
@@ -94,6 +95,14 @@ int setDirectories(const ParsedArguments& parsed, std::ostream& out, std::ostrea
         return kExitFailed;
     }
     const ConfigLocation location = FindConfigLocation(programDirectory());
+    // Held until the end: another writer's change cannot fall between the
+    // read and the write.
+    const ConfigLock lock(location.savePath);
+    if (lock.state() == ConfigLock::State::Busy) {
+        err << "voxacurve config: " << ConfigLockBusyText(location.savePath)
+            << "; nothing written\n";
+        return kExitFailed;
+    }
     SettingsRecord record {};
     if (!recordToChange(location, record, err))
         return kExitFailed;
