@@ -58,6 +58,16 @@ bool IsDirectory(const std::string& name)
     return ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Whether a name is a directory's; a name right after itself is asked once.
+bool AnyDirectory(const std::vector<std::string>& names)
+{
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if ((k == 0 || names[k] != names[k - 1]) && IsDirectory(names[k]))
+            return true;
+    }
+    return false;
+}
+
 // The names with each directory replaced by the curve files under it.
 std::vector<std::string> WithDirectoriesWalked(
     std::vector<std::string> names, std::vector<std::string>& problems)
@@ -89,10 +99,15 @@ std::vector<FileKey> SortedFileKeys(const std::vector<std::string>& files)
 {
     std::vector<FileKey> keys;
     keys.reserve(files.size());
+    struct stat st {
+    };
+    bool exists = false;
     for (std::size_t place = 0; place < files.size(); ++place) {
-        struct stat st {
-        };
-        if (::stat(files[place].c_str(), &st) == 0)
+        // A name given again right after itself is the same file: a list of
+        // millions of copies asks the system once.
+        if (place == 0 || files[place] != files[place - 1])
+            exists = ::stat(files[place].c_str(), &st) == 0;
+        if (exists)
             keys.push_back({st.st_dev, st.st_ino, place});
     }
     std::sort(keys.begin(), keys.end());
@@ -185,7 +200,7 @@ ArchiveFiles WalkCurveDirectory(const std::string& directory)
 ArchiveFiles ExpandCurveNames(std::vector<std::string> names)
 {
     ArchiveFiles expanded;
-    if (std::none_of(names.begin(), names.end(), IsDirectory))
+    if (!AnyDirectory(names))
         expanded.files = std::move(names);
     else
         expanded.files = WithDirectoriesWalked(std::move(names), expanded.problems);

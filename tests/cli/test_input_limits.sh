@@ -77,3 +77,17 @@ for list in le be; do
     expect_in "$ERR" "the file list is UTF-16 text" "UTF-16 ($list) refused"
     [ -z "$OUT" ] || fail "UTF-16 ($list): files read: $OUT"
 done
+
+# render --each draws on threads: a curve text too large for the memory
+# left is refused on its own (not the end of the process), the others drawn.
+cd "$WORK"
+python3 -c "
+import sys
+with open(sys.argv[1], 'w') as f:
+    f.writelines('%.4f 70\n' % (20 + i * 0.008) for i in range(2500000))
+" "$WORK/big.frd"
+cp "$dir/WOOFER.EA" "$WORK/one/"
+limited 250000 render --each "$WORK/one/SPEAKER.EA" "$WORK/big.frd" "$WORK/one/WOOFER.EA" -o "$WORK/each"
+expect_rc 1 "render --each of a text too large for the memory left"
+expect_in "$ERR" "big.frd: not drawn: not enough memory for it" "the large text said"
+[ "$(ls "$WORK/each")" = "$(printf 'SPEAKER.EA.png\nWOOFER.EA.png')" ] || fail "pictures: $(ls "$WORK/each")"
