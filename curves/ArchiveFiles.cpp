@@ -97,8 +97,9 @@ struct FileKey {
 // another, its first place first.
 std::vector<FileKey> SortedFileKeys(const std::vector<std::string>& files)
 {
+    // Not reserved for every name: a list of names that do not exist needs
+    // no key.
     std::vector<FileKey> keys;
-    keys.reserve(files.size());
     struct stat st {
     };
     bool exists = false;
