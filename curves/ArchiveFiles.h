@@ -30,8 +30,9 @@ ArchiveFiles WalkCurveDirectory(const std::string& directory);
 // device and inode: a name given twice, a directory given twice, a link to a
 // file of the archive) is kept once, at its first place, and said so in
 // repeats. Names that do not exist are kept for their readers to refuse.
-// Beside the names it holds a key of 24 bytes per name, so that a list of
-// millions of names needs memory in proportion to its length.
+// Beside the names it holds a key of 24 bytes per name of an existing file,
+// so that a list of millions of names needs memory in proportion to its
+// length; a name repeated right after itself is looked up once.
 ArchiveFiles ExpandCurveNames(std::vector<std::string> names);
 
 // The names of a file list: one per line (lines end in "\n", "\r\n", or "\r"

@@ -229,16 +229,13 @@ std::optional<DecodedStats> RefusedStart(std::span<const unsigned char> bytes)
 
 // Why a file of size bytes cannot hold the partial its header announces,
 // in the words the decoder uses where they fit; nothing when it can.
-std::optional<std::string> LengthMisfit(
-    std::span<const unsigned char> header, uint64_t size, const PartialLength& length)
+std::optional<std::string> LengthMisfit(uint64_t size, const PartialLength& length)
 {
-    const uint64_t curves = Reader(header.subspan(kCurvesAt)).take<uint64_t>();
-    const uint64_t points = Reader(header.subspan(kPointsAt)).take<uint64_t>();
-    const std::string announced = std::to_string(curves) + " curves at " + std::to_string(points)
-        + " grid points announced";
+    const std::string announced = std::to_string(length.curves) + " curves at "
+        + std::to_string(length.points) + " grid points announced";
     const uint64_t room = size - std::min<uint64_t>(size, kPartialHeaderBytes + kChecksumBytes);
-    if (curves > room / 8)
-        return std::to_string(curves) + " curves announced, more than its bytes hold";
+    if (length.curves > room / 8)
+        return std::to_string(length.curves) + " curves announced, more than its bytes hold";
     if (size < length.least)
         return "truncated: " + announced + ", at least " + std::to_string(length.least)
             + " bytes, in " + std::to_string(size);
@@ -295,22 +292,25 @@ PartialLength AnnouncedPartialLength(std::span<const unsigned char> header)
         length.error = Refused("truncated within its header").error;
     if (length.error)
         return length;
-    const uint64_t curves = Reader(header.subspan(kCurvesAt)).take<uint64_t>();
-    const uint64_t points = Reader(header.subspan(kPointsAt)).take<uint64_t>();
+    length.curves = Reader(header.subspan(kCurvesAt)).take<uint64_t>();
+    length.points = Reader(header.subspan(kPointsAt)).take<uint64_t>();
     // Each grid point its count of values; each curve 8 bytes of identity
     // and one value at least, a value at every grid point at most.
-    const uint64_t fixed = SaturatedMulAdd(points, 4, kPartialHeaderBytes + kChecksumBytes);
-    length.least = SaturatedMulAdd(curves, 12, fixed);
-    length.most = SaturatedMulAdd(curves, SaturatedMulAdd(points, 4, 8), fixed);
+    const uint64_t fixed = SaturatedMulAdd(length.points, 4, kPartialHeaderBytes + kChecksumBytes);
+    length.least = SaturatedMulAdd(length.curves, 12, fixed);
+    length.most = SaturatedMulAdd(length.curves, SaturatedMulAdd(length.points, 4, 8), fixed);
     return length;
 }
 
 DecodedStats ReadStatsPartial(const std::string& path)
 {
+    // A FIFO or a device is refused before it is opened, which could block.
     struct stat st {
     };
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Unreadable(path);
     std::ifstream in(path, std::ios::binary);
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !in)
+    if (!in)
         return Unreadable(path);
     const uint64_t size = static_cast<uint64_t>(st.st_size);
     std::vector<unsigned char> bytes(std::min<uint64_t>(size, kPartialHeaderBytes));
@@ -327,7 +327,7 @@ DecodedStats ReadStatsPartial(const std::string& path)
     const PartialLength length = AnnouncedPartialLength(bytes);
     if (length.error)
         return {{}, length.error};
-    if (const auto misfit = LengthMisfit(bytes, size, length))
+    if (const auto misfit = LengthMisfit(size, length))
         return Refused(*misfit);
     bytes.resize(static_cast<std::size_t>(size));
     readInto(kPartialHeaderBytes);

@@ -43,6 +43,7 @@ constexpr std::size_t kStatsPartialHeaderBytes = 68;
 // least (each curve one value), at most (each curve a value at every grid
 // point); or why they do not start a partial (error).
 struct PartialLength {
+    uint64_t curves = 0, points = 0; // as the header announces them
     uint64_t least = 0, most = 0;
     std::optional<std::string> error;
 };

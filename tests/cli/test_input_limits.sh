@@ -43,6 +43,13 @@ run stats --merge "$WORK/short.part"
 expect_rc 1 "a partial one byte short"
 run stats --merge "$WORK/one.part" -o "$WORK/merged.csv"
 expect_rc 0 "the partial as written"
+# A FIFO is refused before it is opened, which would wait for a writer.
+mkfifo "$WORK/fifo.part"
+RC=0
+timeout 20 "$VOXACURVE" stats --merge "$WORK/fifo.part" 2>"$WORK/err" || RC=$?
+ERR=$(cat "$WORK/err")
+expect_rc 1 "a FIFO as partial"
+expect_in "$ERR" "fifo.part: cannot be read" "the FIFO refused"
 
 # Too little memory for a list of 30 million names: a sentence, exit 1,
 # no output file begun.
