@@ -61,7 +61,7 @@ expect_in "$ERR" "voxacurve export: not enough memory for these inputs" "out of 
 [ -z "$(ls -A "$WORK/exported" 2>/dev/null)" ] || fail "files left by an export out of memory"
 
 # Two million copies of one name: held in memory in proportion to the list
-# (10 MB here; about 120 MB beside the 80 MB any run takes), kept once, the
+# (10 MB here; about 130 MB beside the 80 MB any run takes), kept once, the
 # repeats said in one line with their count.
 cp "$dir/SPEAKER.EA" "$WORK/c.EA"
 { yes c.EA || true; } | head -n 2000000 >"$WORK/copies"
