@@ -52,13 +52,16 @@ expect_rc 1 "a FIFO as partial"
 expect_in "$ERR" "fifo.part: cannot be read" "the FIFO refused"
 
 # Too little memory for a list of 30 million names: a sentence, exit 1,
-# no output file begun.
+# no output file begun. (Without a limit, under AddressSanitizer, there is
+# memory enough.)
 cd "$WORK"
-{ yes a || true; } | head -n 30000000 >"$WORK/huge-list"
-limited 400000 export --files-from "$WORK/huge-list" -o "$WORK/exported"
-expect_rc 1 "30 million names in 400 MB"
-expect_in "$ERR" "voxacurve export: not enough memory for these inputs" "out of memory said"
-[ -z "$(ls -A "$WORK/exported" 2>/dev/null)" ] || fail "files left by an export out of memory"
+if [ -z "${ASAN_OPTIONS:-}" ]; then
+    { yes a || true; } | head -n 30000000 >"$WORK/huge-list"
+    limited 400000 export --files-from "$WORK/huge-list" -o "$WORK/exported"
+    expect_rc 1 "30 million names in 400 MB"
+    expect_in "$ERR" "voxacurve export: not enough memory for these inputs" "out of memory said"
+    [ -z "$(ls -A "$WORK/exported" 2>/dev/null)" ] || fail "files left by an export out of memory"
+fi
 
 # Two million copies of one name: held in memory in proportion to the list
 # (10 MB here; about 130 MB beside the 80 MB any run takes), kept once, the
@@ -87,6 +90,7 @@ done
 
 # render --each draws on threads: a curve text too large for the memory
 # left is refused on its own (not the end of the process), the others drawn.
+[ -z "${ASAN_OPTIONS:-}" ] || exit 0
 cd "$WORK"
 python3 -c "
 import sys
