@@ -68,9 +68,9 @@ bool AnyDirectory(const std::vector<std::string>& names)
     return false;
 }
 
-// The names with each directory replaced by the curve files under it.
+// The names with each directory replaced by the wanted files under it.
 std::vector<std::string> WithDirectoriesWalked(
-    std::vector<std::string> names, std::vector<std::string>& problems)
+    std::vector<std::string> names, WalkedName wanted, std::vector<std::string>& problems)
 {
     std::vector<std::string> files;
     for (std::string& name : names) {
@@ -78,7 +78,7 @@ std::vector<std::string> WithDirectoriesWalked(
             files.push_back(std::move(name));
             continue;
         }
-        ArchiveFiles walked = WalkCurveDirectory(name);
+        ArchiveFiles walked = WalkCurveDirectory(name, wanted);
         std::move(walked.files.begin(), walked.files.end(), std::back_inserter(files));
         std::move(walked.problems.begin(), walked.problems.end(), std::back_inserter(problems));
     }
@@ -170,7 +170,12 @@ void DropRepeatedFiles(ArchiveFiles& expanded)
 
 } // namespace
 
-ArchiveFiles WalkCurveDirectory(const std::string& directory)
+bool IsCurveFileName(const std::string& name)
+{
+    return CurveKindOfName(name).has_value();
+}
+
+ArchiveFiles WalkCurveDirectory(const std::string& directory, WalkedName wanted)
 {
     ArchiveFiles found;
     // Directories still to list: a path each, no open descriptor.
@@ -190,7 +195,7 @@ ArchiveFiles WalkCurveDirectory(const std::string& directory)
             std::string path = joined(current, name.c_str());
             if (isDirectory)
                 pending.push_back(std::move(path));
-            else if (CurveKindOfName(name))
+            else if (wanted(name))
                 found.files.push_back(std::move(path));
         }
     }
@@ -198,13 +203,13 @@ ArchiveFiles WalkCurveDirectory(const std::string& directory)
     return found;
 }
 
-ArchiveFiles ExpandCurveNames(std::vector<std::string> names)
+ArchiveFiles ExpandCurveNames(std::vector<std::string> names, WalkedName wanted)
 {
     ArchiveFiles expanded;
     if (!AnyDirectory(names))
         expanded.files = std::move(names);
     else
-        expanded.files = WithDirectoriesWalked(std::move(names), expanded.problems);
+        expanded.files = WithDirectoriesWalked(std::move(names), wanted, expanded.problems);
     DropRepeatedFiles(expanded);
     return expanded;
 }

@@ -11,13 +11,6 @@ source "$E2E_DIR/lib.sh"
 plot_part() {
     convert "$1" -crop "$((528 + 52))x$((290 + 20))+$((SIGWIN_X - 52))+$((SIGWIN_Y - 10))" +repage "$2"
 }
-# A screenshot without the pointer over the picture; prints its path.
-shot_of() {
-    xdotool mousemove 0 0
-    sleep 0.5
-    import -window root "$E2E_WORK/$1.png"
-    echo "$E2E_WORK/$1.png"
-}
 
 curves="$E2E_WORK/my curves ü"
 mkdir -p "$curves"

@@ -72,7 +72,8 @@ std::vector<KnownOption> WithFileListOptions(std::vector<KnownOption> known)
     return known;
 }
 
-int ExpandInputFiles(ParsedArguments& parsed, std::istream& in, std::ostream& err)
+int ExpandInputFiles(
+    ParsedArguments& parsed, std::istream& in, std::ostream& err, WalkedName wanted)
 {
     std::vector<std::string> names = std::move(parsed.files);
     int problems = 0;
@@ -100,7 +101,7 @@ int ExpandInputFiles(ParsedArguments& parsed, std::istream& in, std::ostream& er
             names.insert(names.end(), std::make_move_iterator(listed.names.begin()),
                 std::make_move_iterator(listed.names.end()));
     }
-    ArchiveFiles expanded = ExpandCurveNames(std::move(names));
+    ArchiveFiles expanded = ExpandCurveNames(std::move(names), wanted);
     for (const std::string& problem : expanded.problems)
         err << "voxacurve: " << problem << '\n';
     for (const std::string& repeat : expanded.repeats)

@@ -90,3 +90,19 @@ TextCurve ReadTextCurve(const std::string& path, const CurveTextOptions& options
     curve.file.values = std::move(imported.values);
     return curve;
 }
+
+std::variant<std::pair<CurveFile, CurveKind>, std::string> ReadAnyCurve(
+    const std::string& name, const CurveTextOptions& texts)
+{
+    if (IsCurveTextName(name)) {
+        TextCurve text = ReadTextCurve(name, texts);
+        if (text.error)
+            return *text.error;
+        return std::pair(std::move(text.file), text.kind);
+    }
+    const std::optional<CurveKind> kind = CurveKindOfName(name);
+    if (!kind)
+        return std::string(
+            "not a curve file name (EE, EA, AE, AA or OHM) nor a curve text (frd, zma, csv, txt)");
+    return std::pair(ReadCurveFile(name), *kind);
+}

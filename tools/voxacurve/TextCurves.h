@@ -10,6 +10,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 // A name ending in .frd, .zma, .csv or .txt (letter case ignored).
@@ -37,3 +39,8 @@ struct TextCurve {
 
 // The curve file of the text at path, as import makes it.
 TextCurve ReadTextCurve(const std::string& path, const CurveTextOptions& options);
+
+// The curve file, or the curve file a curve text makes; the kind, or the
+// reason there is no curve (also for a name that is neither).
+std::variant<std::pair<CurveFile, CurveKind>, std::string> ReadAnyCurve(
+    const std::string& name, const CurveTextOptions& texts);
