@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
-#include <map>
+#include <iterator>
+#include <span>
 #include <string_view>
 #include <sys/stat.h>
+#include <tuple>
 #include <utility>
 
 namespace
@@ -49,6 +51,123 @@ int ListDirectory(const std::string& directory, std::vector<std::pair<std::strin
     return error;
 }
 
+bool IsDirectory(const std::string& name)
+{
+    struct stat st {
+    };
+    return ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Whether a name is a directory's; a name right after itself is asked once.
+bool AnyDirectory(const std::vector<std::string>& names)
+{
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if ((k == 0 || names[k] != names[k - 1]) && IsDirectory(names[k]))
+            return true;
+    }
+    return false;
+}
+
+// The names with each directory replaced by the wanted files under it.
+std::vector<std::string> WithDirectoriesWalked(
+    std::vector<std::string> names, WalkedName wanted, std::vector<std::string>& problems)
+{
+    std::vector<std::string> files;
+    for (std::string& name : names) {
+        if (!IsDirectory(name)) {
+            files.push_back(std::move(name));
+            continue;
+        }
+        ArchiveFiles walked = WalkCurveDirectory(name, wanted);
+        std::move(walked.files.begin(), walked.files.end(), std::back_inserter(files));
+        std::move(walked.problems.begin(), walked.problems.end(), std::back_inserter(problems));
+    }
+    return files;
+}
+
+// A file that exists, by device and inode, at its place among the files.
+struct FileKey {
+    dev_t device;
+    ino_t inode;
+    std::size_t place;
+    auto operator<=>(const FileKey&) const = default;
+};
+
+// The keys of the files that exist, sorted: a file's places follow one
+// another, its first place first.
+std::vector<FileKey> SortedFileKeys(const std::vector<std::string>& files)
+{
+    // Not reserved for every name: a list of names that do not exist needs
+    // no key.
+    std::vector<FileKey> keys;
+    struct stat st {
+    };
+    bool exists = false;
+    for (std::size_t place = 0; place < files.size(); ++place) {
+        // A name given again right after itself is the same file: a list of
+        // millions of copies asks the system once.
+        if (place == 0 || files[place] != files[place - 1])
+            exists = ::stat(files[place].c_str(), &st) == 0;
+        if (exists)
+            keys.push_back({st.st_dev, st.st_ino, place});
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+// The lines for the later places of one file, first reached at first: one
+// per name it was reached again by, with how often.
+void SayRepeats(const std::vector<std::string>& files, std::size_t first, std::span<FileKey> later,
+    std::vector<std::pair<std::size_t, std::string>>& lines)
+{
+    std::sort(later.begin(), later.end(), [&](const FileKey& a, const FileKey& b) {
+        return std::tie(files[a.place], a.place) < std::tie(files[b.place], b.place);
+    });
+    for (std::size_t run = 0; run < later.size();) {
+        const std::string& name = files[later[run].place];
+        std::size_t end = run + 1;
+        while (end < later.size() && files[later[end].place] == name)
+            ++end;
+        const std::size_t times = end - run;
+        lines.emplace_back(later[run].place,
+            QuotedName(files[first]) + ": reached again as " + QuotedName(name)
+                + (times > 1 ? " " + std::to_string(times) + " times" : "") + ", counted once");
+        run = end;
+    }
+}
+
+// Keeps each file (the same device and inode) at its first place only; the
+// repeats are said in the order they were reached.
+void DropRepeatedFiles(ArchiveFiles& expanded)
+{
+    std::vector<std::string>& files = expanded.files;
+    std::vector<FileKey> keys = SortedFileKeys(files);
+    std::vector<bool> dropped(files.size(), false);
+    std::vector<std::pair<std::size_t, std::string>> lines;
+    for (std::size_t k = 0; k < keys.size();) {
+        std::size_t end = k + 1;
+        while (end < keys.size() && keys[end].device == keys[k].device
+            && keys[end].inode == keys[k].inode)
+            dropped[keys[end++].place] = true;
+        if (end > k + 1)
+            SayRepeats(files, keys[k].place, std::span(keys).subspan(k + 1, end - k - 1), lines);
+        k = end;
+    }
+    keys = {};
+    std::sort(lines.begin(), lines.end());
+    for (auto& line : lines)
+        expanded.repeats.push_back(std::move(line.second));
+    std::size_t kept = 0;
+    for (std::size_t place = 0; place < files.size(); ++place) {
+        if (dropped[place])
+            continue;
+        if (kept != place)
+            files[kept] = std::move(files[place]);
+        ++kept;
+    }
+    files.resize(kept);
+}
+
 } // namespace
 
 bool IsCurveFileName(const std::string& name)
@@ -84,46 +203,26 @@ ArchiveFiles WalkCurveDirectory(const std::string& directory, WalkedName wanted)
     return found;
 }
 
-ArchiveFiles ExpandCurveNames(const std::vector<std::string>& names, WalkedName wanted)
+ArchiveFiles ExpandCurveNames(std::vector<std::string> names, WalkedName wanted)
 {
     ArchiveFiles expanded;
-    // The files already taken, by device and inode, with the name each was
-    // first reached by.
-    std::map<std::pair<dev_t, ino_t>, std::string> taken;
-    const auto take = [&](std::string name) {
-        struct stat st {
-        };
-        if (::stat(name.c_str(), &st) == 0) {
-            const auto [first, added] = taken.try_emplace({st.st_dev, st.st_ino}, name);
-            if (!added) {
-                expanded.repeats.push_back(QuotedName(first->second) + ": reached again as "
-                    + QuotedName(name) + ", counted once");
-                return;
-            }
-        }
-        expanded.files.push_back(std::move(name));
-    };
-    for (const std::string& name : names) {
-        struct stat st {
-        };
-        if (::stat(name.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-            take(name);
-            continue;
-        }
-        ArchiveFiles walked = WalkCurveDirectory(name, wanted);
-        for (std::string& file : walked.files)
-            take(std::move(file));
-        expanded.problems.insert(
-            expanded.problems.end(), walked.problems.begin(), walked.problems.end());
-    }
+    if (!AnyDirectory(names))
+        expanded.files = std::move(names);
+    else
+        expanded.files = WithDirectoriesWalked(std::move(names), wanted, expanded.problems);
+    DropRepeatedFiles(expanded);
     return expanded;
 }
+
 std::vector<std::string> SplitFileList(std::string_view text, bool nulSeparated)
 {
     // Names on lines; lines end in LF, CR LF or (old Mac text) CR alone.
     const char separator
         = nulSeparated ? '\0' : (text.find('\n') == std::string_view::npos ? '\r' : '\n');
     std::vector<std::string> names;
+    // Room for every name at once: a list of millions of names is not
+    // copied while it grows.
+    names.reserve(std::size_t(std::count(text.begin(), text.end(), separator)) + 1);
     while (!text.empty()) {
         const std::size_t end = std::min(text.find(separator), text.size());
         std::string_view name = text.substr(0, end);
@@ -136,12 +235,25 @@ std::vector<std::string> SplitFileList(std::string_view text, bool nulSeparated)
     return names;
 }
 
+bool LooksLikeUtf16(std::string_view bytes)
+{
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        return true;
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    for (std::size_t nul = bytes.find('\0');
+         nul != std::string_view::npos && nul + 3 < bytes.size(); nul = bytes.find('\0', nul + 1)) {
+        if (nul > 0 && letter(bytes[nul - 1]) && letter(bytes[nul + 1]) && bytes[nul + 2] == '\0'
+            && letter(bytes[nul + 3]))
+            return true;
+    }
+    return false;
+}
+
 FileListNames ParseFileList(std::string_view bytes, bool nulSeparated)
 {
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.remove_prefix(3);
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")
-        || (!nulSeparated && bytes.find('\0') != std::string_view::npos))
+    if (LooksLikeUtf16(bytes) || (!nulSeparated && bytes.find('\0') != std::string_view::npos))
         return {{},
             "the file list is UTF-16 text (or holds NUL bytes without -0); write it as UTF-8, "
             "one name a line"};

@@ -10,8 +10,8 @@
 struct ArchiveFiles {
     std::vector<std::string> files; // in the order to read them
     std::vector<std::string> problems; // "PATH: reason" for what could not be walked
-    // "NAME: reached again as OTHER, counted once" for each file left out
-    // because it was reached before.
+    // "NAME: reached again as OTHER, counted once" for each name a file
+    // reached before was reached by again ("... as OTHER 3 times, ...").
     std::vector<std::string> repeats;
 };
 
@@ -37,8 +37,10 @@ ArchiveFiles WalkCurveDirectory(const std::string& directory, WalkedName wanted 
 // device and inode: a name given twice, a directory given twice, a link to a
 // file of the archive) is kept once, at its first place, and said so in
 // repeats. Names that do not exist are kept for their readers to refuse.
-ArchiveFiles ExpandCurveNames(
-    const std::vector<std::string>& names, WalkedName wanted = IsCurveFileName);
+// Beside the names it holds a key of 24 bytes per name of an existing file,
+// so that a list of millions of names needs memory in proportion to its
+// length; a name repeated right after itself is looked up once.
+ArchiveFiles ExpandCurveNames(std::vector<std::string> names, WalkedName wanted = IsCurveFileName);
 
 // The names of a file list: one per line (lines end in "\n", "\r\n", or "\r"
 // alone in a text without "\n"),
@@ -52,7 +54,13 @@ struct FileListNames {
     std::optional<std::string> refusal; // in words; there are no names then
 };
 
+// Whether bytes are UTF-16 text: they start with its byte order mark, or
+// hold NUL bytes between ASCII letters ("a\0b\0c"), as UTF-16 holds ASCII
+// names without a mark. (Only one-letter names give that in a NUL-separated
+// list; find -print0 writes "./a".)
+bool LooksLikeUtf16(std::string_view bytes);
+
 // The names of a file list's bytes: a UTF-8 byte order mark at its start is
-// dropped; a list that starts with a UTF-16 byte order mark, or holds NUL
-// bytes when it is not nulSeparated, is refused; otherwise SplitFileList.
+// dropped; a list that LooksLikeUtf16, or holds NUL bytes when it is not
+// nulSeparated, is refused; otherwise SplitFileList.
 FileListNames ParseFileList(std::string_view bytes, bool nulSeparated);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -102,14 +103,24 @@ void SmoothBins(std::span<float> values, int firstBin, int fraction)
     }
     // The window's edges: bin * 2^(-1/(2N)) and bin * 2^(1/(2N)).
     const double lowFactor = std::exp2(-0.5 / fraction), highFactor = std::exp2(0.5 / fraction);
+    // Near the ends the window narrows to the same number of octaves on
+    // both sides, i^2 / last <= j <= i^2 / first, in integers so that the
+    // end bins count exactly.
+    const int64_t first = firstBin, last = int64_t(firstBin) + count - 1;
+    const auto belowHigh = [&](int64_t i, int64_t j) {
+        return double(j) <= double(i) * highFactor && j * first <= i * i;
+    };
+    const auto belowLow = [&](int64_t i, int64_t j) {
+        return double(j) < double(i) * lowFactor || j * last < i * i;
+    };
     ForwardWindowSum window(power);
     int low = 0, high = 0; // the window of bin k as indices low ... high-1
     for (int k = 0; k < count; ++k) {
-        const double bin = double(firstBin) + k;
-        while (high < count && double(firstBin) + high <= bin * highFactor)
+        const int64_t bin = first + k;
+        while (high < count && belowHigh(bin, first + high))
             ++high;
         high = std::max(high, k + 1);
-        while (low < k && double(firstBin) + low < bin * lowFactor)
+        while (low < k && belowLow(bin, first + low))
             ++low;
         window.extendTo(high);
         window.dropBefore(low);

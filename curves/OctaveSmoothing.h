@@ -23,8 +23,10 @@ std::string SmoothingWords(int fraction);
 // 1/fraction octave: each drawable value (> 0 and finite) becomes the root
 // mean square of the drawable values in its window, the power average of
 // its level or impedance. The window of bin i holds the bins j within
-// +-1/(2N) octave of it, i 2^(-1/(2N)) <= j <= i 2^(1/(2N)), cut at the
-// given bins. Values that
+// +-1/(2N) octave of it, i 2^(-1/(2N)) <= j <= i 2^(1/(2N)); where that
+// passes the first or last given bin it narrows on both sides to the same
+// number of octaves (i^2/last <= j <= i^2/first), so that it stays centred
+// on the bin in octaves and the end bins keep their values. Values that
 // cannot be drawn stay as they are and are left out of every mean. O(bins):
 // the window's edges move forward only, and its sum of powers is kept
 // without subtracting, so a -200 dB bin beside a 140 dB peak keeps its

@@ -1,11 +1,14 @@
 #include "curves/StatsPartial.h"
 
+#include "curves/CurveFile.h"
 #include "curves/OctaveSmoothing.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <sys/stat.h>
 
 namespace
 {
@@ -14,7 +17,9 @@ constexpr char kPartialMark[8] = {'V', 'O', 'X', 'A', 'S', 'T', 'A', 'T'};
 constexpr uint32_t kPartialVersion = 3;
 // mark, version, kind, points per octave, serial resistor, smoothing, run,
 // curves, refused, first index, grid points
-constexpr std::size_t kPartialHeaderBytes = 8 + 4 + 4 + 4 + 4 + 4 + 8 + 8 + 8 + 8 + 8;
+constexpr std::size_t kPartialHeaderBytes = kStatsPartialHeaderBytes;
+static_assert(kPartialHeaderBytes == 8 + 4 + 4 + 4 + 4 + 4 + 8 + 8 + 8 + 8 + 8);
+constexpr std::size_t kCurvesAt = 36, kPointsAt = 60;
 constexpr std::size_t kChecksumBytes = 8;
 // More files than any archive holds (2^48); keeps every sum of counts exact.
 constexpr uint64_t kMaxFiles = uint64_t {1} << 48;
@@ -71,6 +76,14 @@ public:
 private:
     std::span<const unsigned char> rest_;
 };
+
+// a * b + c, or the largest value where that passes it.
+uint64_t SaturatedMulAdd(uint64_t a, uint64_t b, uint64_t c)
+{
+    if (b != 0 && a > (UINT64_MAX - c) / b)
+        return UINT64_MAX;
+    return a * b + c;
+}
 
 DecodedStats Refused(std::string reason)
 {
@@ -196,20 +209,58 @@ std::vector<unsigned char> EncodeStatsPartial(const CurveStats& stats, uint64_t 
     return out;
 }
 
-DecodedStats DecodeStatsPartial(std::span<const unsigned char> bytes)
+namespace
+{
+
+// Why the bytes do not start a partial of this format, or nothing.
+std::optional<DecodedStats> RefusedStart(std::span<const unsigned char> bytes)
 {
     if (bytes.size() < sizeof kPartialMark
         || std::memcmp(bytes.data(), kPartialMark, sizeof kPartialMark) != 0)
         return Refused("it does not start with VOXASTAT");
     if (bytes.size() < sizeof kPartialMark + 4)
         return Refused("truncated within its header");
-    Reader in(bytes.subspan(sizeof kPartialMark));
-    const uint32_t version = in.take<uint32_t>();
+    const uint32_t version = Reader(bytes.subspan(sizeof kPartialMark)).take<uint32_t>();
     if (version != kPartialVersion)
         return Refused("format version " + std::to_string(version) + "; this voxacurve reads "
             + std::to_string(kPartialVersion) + " (write the partial again)");
+    return std::nullopt;
+}
+
+// Why a file of size bytes cannot hold the partial its header announces,
+// in the words the decoder uses where they fit; nothing when it can.
+std::optional<std::string> LengthMisfit(uint64_t size, const PartialLength& length)
+{
+    const std::string announced = std::to_string(length.curves) + " curves at "
+        + std::to_string(length.points) + " grid points announced";
+    const uint64_t room = size - std::min<uint64_t>(size, kPartialHeaderBytes + kChecksumBytes);
+    if (length.curves > room / 8)
+        return std::to_string(length.curves) + " curves announced, more than its bytes hold";
+    if (size < length.least)
+        return "truncated: " + announced + ", at least " + std::to_string(length.least)
+            + " bytes, in " + std::to_string(size);
+    if (size > length.most)
+        return std::to_string(size) + " bytes, more than the " + std::to_string(length.most)
+            + " of its " + announced;
+    return std::nullopt;
+}
+
+DecodedStats Unreadable(const std::string& path)
+{
+    DecodedStats decoded;
+    decoded.error = "cannot be read: " + WhyUnreadable(path);
+    return decoded;
+}
+
+} // namespace
+
+DecodedStats DecodeStatsPartial(std::span<const unsigned char> bytes)
+{
+    if (auto refused = RefusedStart(bytes))
+        return std::move(*refused);
     if (bytes.size() < kPartialHeaderBytes + kChecksumBytes)
         return Refused("truncated within its header");
+    Reader in(bytes.subspan(sizeof kPartialMark + 4));
     DecodedStats decoded;
     for (const auto read : {ReadHeader, ReadColumns, ReadIdentities})
         if (const auto error = read(in, decoded.stats))
@@ -230,4 +281,57 @@ std::vector<unsigned char> WithPartialChecksum(std::span<const unsigned char> by
     sealed.resize(sealed.size() - kChecksumBytes);
     Put<uint64_t>(sealed, Fnv1a(sealed));
     return sealed;
+}
+
+PartialLength AnnouncedPartialLength(std::span<const unsigned char> header)
+{
+    PartialLength length;
+    if (auto refused = RefusedStart(header))
+        length.error = std::move(refused->error);
+    else if (header.size() < kPartialHeaderBytes)
+        length.error = Refused("truncated within its header").error;
+    if (length.error)
+        return length;
+    length.curves = Reader(header.subspan(kCurvesAt)).take<uint64_t>();
+    length.points = Reader(header.subspan(kPointsAt)).take<uint64_t>();
+    // Each grid point its count of values; each curve 8 bytes of identity
+    // and one value at least, a value at every grid point at most.
+    const uint64_t fixed = SaturatedMulAdd(length.points, 4, kPartialHeaderBytes + kChecksumBytes);
+    length.least = SaturatedMulAdd(length.curves, 12, fixed);
+    length.most = SaturatedMulAdd(length.curves, SaturatedMulAdd(length.points, 4, 8), fixed);
+    return length;
+}
+
+DecodedStats ReadStatsPartial(const std::string& path)
+{
+    // A FIFO or a device is refused before it is opened, which could block.
+    struct stat st {
+    };
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Unreadable(path);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return Unreadable(path);
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    std::vector<unsigned char> bytes(std::min<uint64_t>(size, kPartialHeaderBytes));
+    const auto readInto = [&](std::size_t from) {
+        in.read(reinterpret_cast<char*>(bytes.data() + from),
+            static_cast<std::streamsize>(bytes.size() - from));
+        bytes.resize(from + static_cast<std::size_t>(in.gcount()));
+    };
+    readInto(0);
+    if (in.bad())
+        return Unreadable(path);
+    if (bytes.size() < kPartialHeaderBytes)
+        return DecodeStatsPartial(bytes);
+    const PartialLength length = AnnouncedPartialLength(bytes);
+    if (length.error)
+        return {{}, length.error};
+    if (const auto misfit = LengthMisfit(size, length))
+        return Refused(*misfit);
+    bytes.resize(static_cast<std::size_t>(size));
+    readInto(kPartialHeaderBytes);
+    if (in.bad())
+        return Unreadable(path);
+    return DecodeStatsPartial(bytes);
 }

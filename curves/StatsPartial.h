@@ -34,3 +34,22 @@ DecodedStats DecodeStatsPartial(std::span<const unsigned char> bytes);
 // The bytes with their last 8 replaced by the checksum of the others, as
 // the encoder ends them; bytes shorter than 8 are returned as they are.
 std::vector<unsigned char> WithPartialChecksum(std::span<const unsigned char> bytes);
+
+// The bytes of a partial's header: its mark, format version, what it holds
+// and how many curves and grid points.
+constexpr std::size_t kStatsPartialHeaderBytes = 68;
+
+// The length in bytes a partial whose header is these bytes must have: at
+// least (each curve one value), at most (each curve a value at every grid
+// point); or why they do not start a partial (error).
+struct PartialLength {
+    uint64_t curves = 0, points = 0; // as the header announces them
+    uint64_t least = 0, most = 0;
+    std::optional<std::string> error;
+};
+PartialLength AnnouncedPartialLength(std::span<const unsigned char> header);
+
+// The partial in the file at path, decoded. A file whose length is not what
+// its header announces is refused before more than its header is read, and
+// no more than the file's length is ever read.
+DecodedStats ReadStatsPartial(const std::string& path);

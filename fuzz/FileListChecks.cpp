@@ -3,6 +3,7 @@
 #include "curves/ArchiveFiles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string_view>
 #include <vector>
 
@@ -14,13 +15,27 @@ using Names = std::vector<std::string>;
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
+// Whether three ASCII letters stand apart by single NUL bytes, as ASCII
+// text does in UTF-16.
+bool HoldsLettersBetweenNuls(std::string_view list)
+{
+    const auto letter = [](unsigned char c) { return std::isalpha(c) && c < 0x80; };
+    for (std::size_t i = 0; i + 5 <= list.size(); ++i) {
+        if (letter(list[i]) && list[i + 1] == '\0' && letter(list[i + 2]) && list[i + 3] == '\0'
+            && letter(list[i + 4]))
+            return true;
+    }
+    return false;
+}
+
 // Whether the list must be refused: UTF-16 by its byte order mark (after a
-// UTF-8 one), or a NUL byte in a line list.
+// UTF-8 one) or its NULs between letters, or a NUL byte in a line list.
 bool MustBeRefused(std::string_view list, bool nulSeparated)
 {
     if (list.starts_with(kUtf8Mark))
         list.remove_prefix(kUtf8Mark.size());
     return list.starts_with("\xFF\xFE") || list.starts_with("\xFE\xFF")
+        || HoldsLettersBetweenNuls(list)
         || (!nulSeparated && list.find('\0') != std::string_view::npos);
 }
 
@@ -89,7 +104,10 @@ Problem CheckRoundTrip(const Names& names, bool nulSeparated)
         const std::string list = Joined(names, separator);
         for (const std::string& marked : {list, std::string(kUtf8Mark) + list}) {
             const FileListNames again = ParseFileList(marked, nulSeparated);
-            if (again.refusal || again.names != names)
+            if (MustBeRefused(marked, nulSeparated)) {
+                if (!again.refusal)
+                    return "names joined again as UTF-16 text accepted";
+            } else if (again.refusal || again.names != names)
                 return "names joined again that do not give back the same names";
         }
     }

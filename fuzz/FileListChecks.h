@@ -10,7 +10,8 @@
 // The bytes as a file list: the first byte's lowest bit asks for a
 // NUL-separated list (-0), the rest is the list. The list is either refused
 // in words (then it starts with a UTF-16 byte order mark after a UTF-8 one
-// is dropped, or a line list holds a NUL byte; no names are given), or it
+// is dropped, holds three ASCII letters apart by single NUL bytes as UTF-16
+// does, or a line list holds a NUL byte; no names are given), or it
 // gives names none of which is empty or holds a NUL byte, and in a line
 // list none holds a line feed, nor a carriage return where the list holds
 // no line feed. The names appear in the list in their order, the first one
@@ -19,5 +20,6 @@
 // gives the same names. The names joined again (each after the separator,
 // so the list cannot start with a byte order mark: NUL, or for a line list
 // CR LF, LF where no name ends in CR, CR where no name holds one) give back
-// the same names, and so does that list behind a UTF-8 byte order mark.
+// the same names, and so does that list behind a UTF-8 byte order mark
+// (unless the joined list is UTF-16 as above: then it is refused).
 std::optional<std::string> CheckFileListInput(std::span<const unsigned char> bytes);

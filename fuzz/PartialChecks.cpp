@@ -65,6 +65,9 @@ std::optional<std::string> CheckStatsPartialInput(std::span<const unsigned char>
     const CurveStats& stats = decoded.stats;
     if (stats.runs.size() != 1 || EncodeStatsPartial(stats, stats.runs[0]) != partial)
         return "written again, the partial gives other bytes";
+    const PartialLength length = AnnouncedPartialLength(partial);
+    if (length.error || partial.size() < length.least || partial.size() > length.most)
+        return "a sound partial outside the length its header announces";
     if (const auto problem = CheckShape(stats))
         return problem;
     if (const auto problem = CheckRows(stats))

@@ -11,6 +11,8 @@
 // checksum that fits before it is read, so the fields behind it are reached;
 // even, the rest is read as it stands. The rest is refused with a reason in
 // words, or it is a sound partial: written again it gives the same bytes,
+// its length lies within what its header announces (so a merge that reads
+// only that much reads it whole),
 // its grid lies where curve files reach, its counts fit its values and
 // identities, its statistics are finite and ordered (minimum <= percentiles
 // <= maximum, the mean between them, a deviation where two curves count),

@@ -96,10 +96,12 @@ PY
 run stats --files-from "$WORK/long" -o "$WORK/long.csv"
 expect_rc 0 "stats of a long list"
 expect_in "$ERR" "statistics of 3000 curves; 0 files refused" "all names of a long list read"
-# One file named 3,000 times counts once, and every repetition is said.
+# One file named 3,000 times counts once, and the repetitions are said in
+# one line with their count.
 for i in $(seq 3000); do echo "$arc/x.AE"; done >"$WORK/same"
 run stats --files-from "$WORK/same" -o "$WORK/same.csv"
 expect_rc 0 "stats of one name repeated"
 expect_in "$ERR" "statistics of 1 curve; 0 files refused" "one file named 3,000 times counted once"
-[ "$(grep -c "counted once" <<<"$ERR")" = 2999 ] || fail "not every name of the long list read"
+[ "$(grep -c "counted once" <<<"$ERR")" = 1 ] || fail "the repetitions not said in one line: $ERR"
+expect_in "$ERR" "$arc/x.AE: reached again as $arc/x.AE 2999 times, counted once" "the count said"
 echo "PASS"

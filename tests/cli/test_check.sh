@@ -51,7 +51,9 @@ cases=(
     "FLAT.EA|--upper $WORK/narrow.frd|1|$W/FLAT.EA: not judged: the upper limit (20 to 50 Hz) covers none of its bins (105.469 to 9984.38 Hz)#checked 1 file: 0 pass, 0 fail, 1 not judged, 0 refused or unreadable#yield: no curve judged"
     "LOW.EA FLAT.EA|--upper $WORK/plus3.frd --lower $WORK/minus3.frd --offset-to 5000|0|checked 2 files: 2 pass, 0 fail, 0 not judged, 0 refused or unreadable"
     "LOW.EA|--upper $WORK/plus3.frd --lower $WORK/minus3.frd|1|$W/LOW.EA: fail: above the upper limit from 105.469 to 9984.38 Hz by up to 57.00 dB at 105.469 Hz; margin: upper -57.00 dB at 105.469 Hz, lower 63.00 dB at 105.469 Hz"
-    "FLAT.EA|--upper $WORK/plus3.frd --offset-to 50|1|$W/FLAT.EA: refused: --offset-to 50 Hz lies outside its band"
+    "FLAT.EA|--upper $WORK/plus3.frd --offset-to 50|1|$W/FLAT.EA: refused: --offset-to 50 Hz lies outside the bins of its band, 105.469 to 9984.38 Hz"
+    # info says "band 20 to 20000 Hz"; its bins run from 23.4375 Hz.
+    "$WORK/UPPER.EA|--upper $WORK/plus3.frd --offset-to 20|1|$WORK/UPPER.EA: refused: --offset-to 20 Hz lies outside the bins of its band, 23.4375 to 19992.2 Hz"
     # Shifted so that the power average over the band lies on the limits' mean, 0 dB.
     "LOW.EA FLAT.EA|--upper $WORK/plus3.frd --lower $WORK/minus3.frd --offset-band 1000:2000|0|$W/LOW.EA: pass; margin: upper 3.00 dB at 105.469 Hz, lower 3.00 dB at 105.469 Hz"
     # The power average of 500 ... 1500 Hz, 17 of its 86 bins at 80 dB, is 74.44 dB, shifted to 0 dB.

@@ -84,8 +84,9 @@ ln -s A.EA "$twice/B.EA"
 run stats "$twice" "$twice" "$twice/A.EA" -o "$WORK/twice.csv"
 expect_rc 0 "stats of a file reached four times"
 expect_in "$ERR" "statistics of 1 curve; 0 files refused" "counted once"
-expect_in "$ERR" "$twice/A.EA: reached again as $twice/B.EA, counted once" "link said"
-[ "$(grep -c "reached again" <<<"$ERR")" = 4 ] || fail "each repeat said once: $ERR"
+expect_in "$ERR" "$twice/A.EA: reached again as $twice/B.EA 2 times, counted once" "link said"
+expect_in "$ERR" "$twice/A.EA: reached again as $twice/A.EA 2 times, counted once" "name said"
+[ "$(grep -c "reached again" <<<"$ERR")" = 2 ] || fail "each name a repeat was reached by said once: $ERR"
 
 # File lists: a BOM dropped, no device, a cap on the standard input.
 printf '\xef\xbb\xbf%s\n' "$curve" >"$WORK/bom-list"

@@ -50,12 +50,13 @@ while read -r what first inputs; do
 done <<CASES
 two-directories $WORK/d1/WOOFER.EA $WORK/d1/WOOFER.EA $WORK/d2/WOOFER.EA
 CASES
-# One file named three times is one input: drawn once, the repeats said.
+# One file named three times is one input: drawn once, the repeats said
+# once with their count.
 rm -rf "$WORK/each"
 run render --each "$WORK/d2/WOOFER.EA" "$WORK/d2/WOOFER.EA" "$WORK/d2/WOOFER.EA" -o "$WORK/each"
 expect_rc 0 "one name thrice"
 expect_in "$ERR" "rendered 1 of 1 files" "one name thrice"
-[ "$(grep -c "WOOFER.EA: reached again as $WORK/d2/WOOFER.EA, counted once" <<<"$ERR")" = 2 ] \
+[ "$(grep -c "WOOFER.EA: reached again as $WORK/d2/WOOFER.EA 2 times, counted once" <<<"$ERR")" = 1 ] \
     || fail "one name thrice: repeats not said: $ERR"
 
 # 1,000 names F$i.EE beside 1,000 names *$i.EE, written at the same time

@@ -32,6 +32,36 @@ TEST(SplitFileList, NamesOfLinesOrNulSeparatedLists)
         EXPECT_EQ(SplitFileList(c.text, c.nul), c.names) << c.text;
 }
 
+TEST(ParseFileList, Utf16WithOrWithoutItsMarkIsRefused)
+{
+    using std::string_literals::operator""s;
+    struct Case {
+        std::string bytes;
+        bool nul;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"\xFF\xFE/\0t\0m\0p\0"s, true, true},
+        {"/\0t\0m\0p\0/\0a\0.\0E\0A\0\n\0"s, true, true}, // UTF-16LE without a mark
+        {"\0/\0t\0m\0p\0/\0a"s, true, true}, // UTF-16BE without a mark
+        {"\xEF\xBB\xBF/\0a\0b\0c\0"s, true, true},
+        {"/\0t\0m\0p"s, false, true},
+        {"./a\0./b\0./c\0"s, true, false},
+        {"x.EA\0b.EA\0"s, true, false}, // one NUL between letters: two names
+        {"a\0b\0"s, true, false}, // two one-letter names
+        {"a\0"
+         "1\0c\0"s,
+            true, false},
+    };
+    for (const Case& c : cases) {
+        const FileListNames listed = ParseFileList(c.bytes, c.nul);
+        EXPECT_EQ(listed.refusal.has_value(), c.refused) << testing::PrintToString(c.bytes);
+        if (c.refused) {
+            EXPECT_TRUE(listed.names.empty());
+        }
+    }
+}
+
 class ArchiveWalk : public ::testing::Test
 {
 protected:
@@ -72,6 +102,28 @@ TEST_F(ArchiveWalk, NamesOtherThanDirectoriesKeptAsGiven)
     const std::string inner = Make("d/E.EE");
     const ArchiveFiles expanded = ExpandCurveNames({"missing.txt", (root_ / "d").string(), "z.EA"});
     EXPECT_EQ(expanded.files, (std::vector<std::string> {"missing.txt", inner, "z.EA"}));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ArchiveWalk, ANameGivenManyTimesIsKeptOnceAndSaidOnceWithItsCount)
+{
+    const std::string a = Make("A.EA");
+    const std::string b = Make("B.EA");
+    fs::create_symlink(root_ / "A.EA", root_ / "L.EA");
+    const std::string link = (root_ / "L.EA").string();
+    std::vector<std::string> names {a, "missing.EA", b};
+    for (int i = 0; i < 1000; ++i)
+        names.insert(names.end(), {a, link});
+    names.push_back(link);
+    const ArchiveFiles expanded = ExpandCurveNames(names);
+    EXPECT_EQ(expanded.files, (std::vector<std::string> {a, "missing.EA", b}));
+    EXPECT_EQ(expanded.repeats,
+        (std::vector<std::string> {a + ": reached again as " + a + " 1000 times, counted once",
+            a + ": reached again as " + link + " 1001 times, counted once"}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -114,7 +115,7 @@ TEST(OctaveSmoothing, ASmallLevelBesideAHugePeakKeepsItsLevel)
     EXPECT_GT(values[99], 1.0e5f);
 }
 
-TEST(OctaveSmoothing, TheWindowIsCutAtTheBandsEdges)
+TEST(OctaveSmoothing, TheWindowNarrowsSymmetricallyAtTheBandsEnds)
 {
     // 750 Hz bins; the band 3000 to 7500 Hz holds bins 4 ... 9 (the upper
     // edge's bin is not drawn).
@@ -131,11 +132,50 @@ TEST(OctaveSmoothing, TheWindowIsCutAtTheBandsEdges)
     SmoothCurveBand(file, 1);
     EXPECT_EQ(file.values[3], 100.0f);
     EXPECT_EQ(file.values[10], 100.0f);
-    // Bin 4: 2.83 ... 5.66, cut to bins 4 and 5.
-    EXPECT_FLOAT_EQ(file.values[4], std::sqrt(5.0f));
-    // Bin 5: 3.54 ... 7.07, cut to bins 4 ... 7.
-    EXPECT_FLOAT_EQ(file.values[5], std::sqrt(3.0f));
-    // Bin 6: 4.24 ... 8.49, bins 5 ... 8; bin 9: 6.36 ... 12.7, cut to 7 ... 9.
+    // Bin 4 (the first): only itself. Bin 5: 3.54 ... 7.07, narrowed to
+    // 4 ... 25/4 on both sides, bins 4 ... 6.
+    EXPECT_EQ(file.values[4], 3.0f);
+    EXPECT_FLOAT_EQ(file.values[5], std::sqrt(11.0f / 3.0f));
+    // Bin 6: 4.24 ... 8.49, bins 5 ... 8; bin 9 (the last): only itself.
     EXPECT_EQ(file.values[6], 1.0f);
     EXPECT_EQ(file.values[9], 1.0f);
+}
+
+// The bins j in the window of bin i within bins first ... last: +-1/(2N)
+// octave, narrowed at the ends to as many octaves on both sides.
+std::vector<int> WindowOf(int i, int first, int last, int fraction)
+{
+    const double reach
+        = std::min({std::pow(2.0, 0.5 / fraction), double(i) / first, double(last) / i});
+    std::vector<int> window;
+    for (int j = first; j <= last; ++j)
+        if (j >= i / reach - 1e-9 && j <= i * reach + 1e-9)
+            window.push_back(j);
+    return window;
+}
+
+TEST(OctaveSmoothing, ASteepSlopeKeepsItsEndBinsAndEveryBinItsWindowsMean)
+{
+    // A 24 dB/octave high-pass below its corner: level f^4, power f^8. A
+    // window cut to one side at the band's start raises the first bin
+    // (by 7.6 dB at 1/1 octave); one narrowed on both sides keeps it.
+    constexpr int first = 20, last = 300;
+    for (const int fraction : kFractions) {
+        std::vector<float> values;
+        for (int i = first; i <= last; ++i)
+            values.push_back(float(std::pow(double(i) / first, 4)));
+        const std::vector<float> slope = values;
+        SmoothBins(values, first, fraction);
+        EXPECT_EQ(values.front(), slope.front()) << "1/" << fraction;
+        EXPECT_EQ(values.back(), slope.back()) << "1/" << fraction;
+        for (int i = first; i <= last; ++i) {
+            double power = 0;
+            const std::vector<int> window = WindowOf(i, first, last, fraction);
+            for (const int j : window)
+                power += std::pow(double(j) / first, 8);
+            const double want = std::sqrt(power / double(window.size()));
+            ASSERT_NEAR(values[std::size_t(i - first)] / want, 1.0, 1e-6)
+                << "bin " << i << ", 1/" << fraction;
+        }
+    }
 }

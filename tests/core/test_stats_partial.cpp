@@ -178,3 +178,29 @@ TEST(StatsPartial, TheGridOfEveryCurveFileFits)
 }
 
 } // namespace
+
+TEST(StatsPartial, TheLengthItsHeaderAnnouncesBoundsEveryPartial)
+{
+    // Two curves at 10 grid points: 76 + 40 bytes and 16 of identities,
+    // then 4 bytes for each of 2 to 20 values.
+    const std::vector<unsigned char> good = GoodPartial();
+    const PartialLength length = AnnouncedPartialLength(good);
+    ASSERT_FALSE(length.error) << *length.error;
+    EXPECT_EQ(length.least, 76u + 40 + 16 + 8);
+    EXPECT_EQ(length.most, 76u + 40 + 16 + 80);
+    EXPECT_EQ(good.size(), 76u + 40 + 16 + 4 * 14);
+    // One curve at every grid point spans the most; one curve at one point both.
+    CurveStats single;
+    AddBandToStats(single, Flat(20, 20000, 70), 1);
+    single.identities = {1};
+    const std::vector<unsigned char> full = EncodeStatsPartial(single, 1);
+    EXPECT_EQ(AnnouncedPartialLength(full).most, full.size());
+    // Counts no file can hold saturate instead of wrapping round.
+    EXPECT_EQ(AnnouncedPartialLength(Forged(good, kCurvesAt, uint64_t {1} << 62)).most, UINT64_MAX);
+    EXPECT_EQ(AnnouncedPartialLength(Forged(good, kPointsAt, UINT64_MAX)).least, UINT64_MAX);
+    // Too short for a header, or no partial at all: the reason.
+    EXPECT_EQ(AnnouncedPartialLength(std::span(good).first(60)).error,
+        "not a usable partial of voxacurve stats: truncated within its header");
+    EXPECT_EQ(AnnouncedPartialLength(std::vector<unsigned char>(68, 0)).error,
+        "not a usable partial of voxacurve stats: it does not start with VOXASTAT");
+}

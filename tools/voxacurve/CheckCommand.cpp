@@ -146,8 +146,13 @@ std::variant<LimitResult, std::string> JudgeFile(const std::string& name, const 
         return *why;
     if (alignment.at) {
         auto shifted = OffsetToZeroAt(points, *alignment.at);
+        if (!shifted && points.empty())
+            return "--offset-to " + FormatNumber(*alignment.at, 9) + " Hz: its band holds no bin";
         if (!shifted)
-            return "--offset-to " + FormatNumber(*alignment.at, 9) + " Hz lies outside its band";
+            return "--offset-to " + FormatNumber(*alignment.at, 9)
+                + " Hz lies outside the bins of its band, "
+                + FormatNumber(points.front().frequency, 6) + " to "
+                + FormatNumber(points.back().frequency, 6) + " Hz";
         points = std::move(*shifted);
     }
     if (alignment.band) {

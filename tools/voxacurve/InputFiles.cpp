@@ -55,6 +55,9 @@ std::optional<std::string> fileListText(
         std::ifstream file(list, std::ios::binary);
         if (!file)
             return "cannot be opened: " + WhyUnreadable(list);
+        std::error_code sizeError;
+        if (const auto size = fs::file_size(list, sizeError); !sizeError && size <= kMaxTextBytes)
+            text.reserve(size);
         error = readFileList(file, text);
     }
     return error;
@@ -72,7 +75,7 @@ std::vector<KnownOption> WithFileListOptions(std::vector<KnownOption> known)
 int ExpandInputFiles(
     ParsedArguments& parsed, std::istream& in, std::ostream& err, WalkedName wanted)
 {
-    std::vector<std::string> names = parsed.files;
+    std::vector<std::string> names = std::move(parsed.files);
     int problems = 0;
     const auto listOption = parsed.values.find("--files-from");
     if (listOption == parsed.values.end()) {
@@ -91,9 +94,14 @@ int ExpandInputFiles(
             err << "voxacurve: " << QuotedName(list) << ": " << *listed.refusal << '\n';
             ++problems;
         }
-        std::move(listed.names.begin(), listed.names.end(), std::back_inserter(names));
+        text = {};
+        if (names.empty())
+            names = std::move(listed.names);
+        else
+            names.insert(names.end(), std::make_move_iterator(listed.names.begin()),
+                std::make_move_iterator(listed.names.end()));
     }
-    ArchiveFiles expanded = ExpandCurveNames(names, wanted);
+    ArchiveFiles expanded = ExpandCurveNames(std::move(names), wanted);
     for (const std::string& problem : expanded.problems)
         err << "voxacurve: " << problem << '\n';
     for (const std::string& repeat : expanded.repeats)

@@ -16,6 +16,7 @@
 #include <iomanip>
 #include <iostream>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -130,30 +131,41 @@ int RenderEach(const ParsedArguments& parsed, const RenderOptions& options, std:
         const std::lock_guard lock(errLock);
         err << (isatty(STDERR_FILENO) ? "\r\033[K" : "") << text << '\n';
     };
+    auto renderOne = [&](std::size_t i) {
+        const std::string& name = files[i];
+        auto curve = LoadCurve(name, options.texts, options.smoothing);
+        if (auto* refusal = std::get_if<std::string>(&curve)) {
+            report("voxacurve: " + QuotedName(name) + ": refused: " + *refusal);
+            ++failed;
+            return;
+        }
+        std::vector<Refusal> removed;
+        const QByteArray bytes
+            = RenderPicture(*format, options, {&std::get<LoadedCurve>(curve)}, removed);
+        if (!removed.empty()) {
+            report("voxacurve: " + QuotedName(name) + ": refused: " + removed.front().second);
+            ++failed;
+            return;
+        }
+        const std::string& target = *targets[i];
+        if (const auto writeError = WriteWhole(target,
+                BytesOf(std::string_view(bytes.constData(), std::size_t(bytes.size()))),
+                Flush::Lazily)) {
+            report("voxacurve: cannot write " + target + ": " + *writeError);
+            ++failed;
+        }
+    };
+    // A worker's exception would end the process: a file too large for the
+    // memory left is refused on its own, and the others are drawn.
     auto work = [&] {
         for (std::size_t i; (i = next++) < files.size(); ++done) {
             if (!targets[i])
                 continue;
-            const std::string& name = files[i];
-            auto curve = LoadCurve(name, options.texts, options.smoothing);
-            if (auto* refusal = std::get_if<std::string>(&curve)) {
-                report("voxacurve: " + QuotedName(name) + ": refused: " + *refusal);
-                ++failed;
-                continue;
-            }
-            std::vector<Refusal> removed;
-            const QByteArray bytes
-                = RenderPicture(*format, options, {&std::get<LoadedCurve>(curve)}, removed);
-            if (!removed.empty()) {
-                report("voxacurve: " + QuotedName(name) + ": refused: " + removed.front().second);
-                ++failed;
-                continue;
-            }
-            const std::string& target = *targets[i];
-            if (const auto writeError = WriteWhole(target,
-                    BytesOf(std::string_view(bytes.constData(), std::size_t(bytes.size()))),
-                    Flush::Lazily)) {
-                report("voxacurve: cannot write " + target + ": " + *writeError);
+            try {
+                renderOne(i);
+            } catch (const std::bad_alloc&) {
+                report(
+                    "voxacurve: " + QuotedName(files[i]) + ": not drawn: not enough memory for it");
                 ++failed;
             }
         }

@@ -212,13 +212,7 @@ std::optional<CurveStats> MergePartials(
 {
     std::optional<CurveStats> merged;
     for (const std::string& name : partials) {
-        std::string bytes;
-        if (const auto readError = ReadWholeFile(name, UINTMAX_MAX, bytes)) {
-            err << "voxacurve: " << QuotedName(name) << ": " << *readError << '\n';
-            return std::nullopt;
-        }
-        DecodedStats decoded = DecodeStatsPartial(BytesOf(bytes));
-        bytes = {};
+        DecodedStats decoded = ReadStatsPartial(name);
         if (decoded.error) {
             err << "voxacurve: " << QuotedName(name) << ": " << *decoded.error << '\n';
             return std::nullopt;

@@ -18,6 +18,7 @@
 #include "tools/voxacurve/ThumbnailCommand.h"
 
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,13 @@ int main(int argc, char** argv)
             std::cerr << "voxacurve " << command.name << ": " << error.what() << '\n';
             PrintCommandUsage(help, std::cerr);
             return kExitUsage;
+        } catch (const std::bad_alloc&) {
+            // Every output file is written whole under a temporary name and
+            // renamed, so what was not finished leaves nothing behind.
+            std::cerr << "voxacurve " << command.name
+                      << ": not enough memory for these inputs; nothing "
+                         "half-written was left\n";
+            return kExitFailed;
         }
     }
     if (!args.empty())
