@@ -105,26 +105,33 @@ OctaveIndices ReachableGrid(int perOctave)
         1.0 / kMaxTransformLength, std::numeric_limits<int32_t>::max() / 2.0, perOctave);
 }
 
-bool AddBandToStats(CurveStats& stats, std::span<const BandPoint> band, std::size_t expectedCurves)
+std::optional<GridValues> BandOnGrid(std::span<const BandPoint> band, CurveKind kind, int perOctave)
 {
     // A band at 0 Hz lies infinitely far left on the grid's axis.
     if (band.empty() || !(band.front().frequency > 0))
-        return false;
+        return std::nullopt;
     const OctaveIndices indices
-        = OctaveIndicesBetween(band.front().frequency, band.back().frequency, stats.perOctave);
+        = OctaveIndicesBetween(band.front().frequency, band.back().frequency, perOctave);
     if (indices.first > indices.last)
-        return false;
-    std::vector<double> magnitudes;
-    magnitudes.reserve(static_cast<std::size_t>(indices.last - indices.first + 1));
+        return std::nullopt;
+    GridValues grid {indices.first, {}};
+    grid.magnitudes.reserve(static_cast<std::size_t>(indices.last - indices.first + 1));
     for (long long k = indices.first; k <= indices.last; ++k) {
-        const double m
-            = InterpolateMagnitude(band, stats.kind, OctaveFrequency(k, stats.perOctave));
+        const double m = InterpolateMagnitude(band, kind, OctaveFrequency(k, perOctave));
         // A single holds every level in dB; an impedance beyond it cannot be counted.
         if (!std::isfinite(static_cast<float>(m)))
-            return false;
-        magnitudes.push_back(m);
+            return std::nullopt;
+        grid.magnitudes.push_back(m);
     }
-    AddCurveToStats(stats, indices.first, magnitudes, expectedCurves);
+    return grid;
+}
+
+bool AddBandToStats(CurveStats& stats, std::span<const BandPoint> band, std::size_t expectedCurves)
+{
+    const std::optional<GridValues> grid = BandOnGrid(band, stats.kind, stats.perOctave);
+    if (!grid)
+        return false;
+    AddCurveToStats(stats, grid->first, grid->magnitudes, expectedCurves);
     return true;
 }
 
