@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 namespace
 {
@@ -282,26 +283,43 @@ double SampleDeviation(std::span<const float> values, double mean)
     return std::sqrt(total / static_cast<double>(values.size() - 1));
 }
 
+namespace
+{
+
+StatsRow RowOf(const CurveStats& stats, std::size_t i, std::vector<float>& values,
+    std::span<const double> percentiles)
+{
+    StatsRow row;
+    row.frequency = OctaveFrequency(stats.firstIndex + static_cast<long long>(i), stats.perOctave);
+    row.count = values.size();
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    row.minimum = *low;
+    row.maximum = *high;
+    row.mean = ExactMean(values);
+    row.deviation = SampleDeviation(values, row.mean);
+    for (const double p : percentiles)
+        row.percentiles.push_back(Percentile(values, p));
+    return row;
+}
+
+} // namespace
+
 std::vector<StatsRow> ComputeStatsRows(CurveStats& stats, std::span<const double> percentiles)
 {
+    // The columns are independent: every other one on a second thread.
+    std::vector<std::optional<StatsRow>> computed(stats.columns.size());
+    const auto computeEvery = [&](std::size_t from) {
+        for (std::size_t i = from; i < stats.columns.size(); i += 2)
+            if (!stats.columns[i].empty())
+                computed[i] = RowOf(stats, i, stats.columns[i], percentiles);
+    };
+    std::thread second(computeEvery, 1);
+    computeEvery(0);
+    second.join();
     std::vector<StatsRow> rows;
-    for (std::size_t i = 0; i < stats.columns.size(); ++i) {
-        std::vector<float>& values = stats.columns[i];
-        if (values.empty())
-            continue;
-        StatsRow row;
-        row.frequency
-            = OctaveFrequency(stats.firstIndex + static_cast<long long>(i), stats.perOctave);
-        row.count = values.size();
-        const auto [low, high] = std::minmax_element(values.begin(), values.end());
-        row.minimum = *low;
-        row.maximum = *high;
-        row.mean = ExactMean(values);
-        row.deviation = SampleDeviation(values, row.mean);
-        for (const double p : percentiles)
-            row.percentiles.push_back(Percentile(values, p));
-        rows.push_back(std::move(row));
-    }
+    for (std::optional<StatsRow>& row : computed)
+        if (row)
+            rows.push_back(std::move(*row));
     return rows;
 }
 
