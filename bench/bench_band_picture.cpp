@@ -3,6 +3,7 @@
 // about what the smooth band costs (compare their ratios).
 #include "app/SettingsRecord.h"
 #include "plot/qt/PlotPainter.h"
+#include "tests/ui/BandOfRows.h"
 #include "ui/qt/Colours.h"
 #include "ui/qt/Fonts.h"
 
@@ -13,25 +14,6 @@
 
 namespace
 {
-
-// rows points from 20 Hz to 20 kHz around 70 dB, minimum to maximum 20 dB
-// wide, P5 to P95 10 dB, the median offset by wave(i).
-template <typename Wave> StatsBand BandOfRows(int rows, Wave wave)
-{
-    StatsBand band;
-    for (int i = 0; i < rows; ++i) {
-        const double level = 70 + wave(i);
-        band.frequencies.push_back(20 * std::pow(1000.0, double(i) / (rows - 1)));
-        band.minimum.push_back(level - 10);
-        band.maximum.push_back(level + 10);
-        band.lowest.push_back(level - 5);
-        band.highest.push_back(level + 5);
-        band.median.push_back(level);
-    }
-    band.rangeName = "P5 to P95";
-    band.medianName = "P50";
-    return band;
-}
 
 void PaintBandPicture(benchmark::State& state, const StatsBand& band)
 {

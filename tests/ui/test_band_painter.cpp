@@ -4,6 +4,7 @@
 #include "plot/DataWindowPoints.h"
 #include "plot/PolylineClip.h"
 #include "plot/qt/PlotPainter.h"
+#include "tests/ui/BandOfRows.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -103,26 +104,6 @@ TEST(BandPainter, LinesTowardsHugeValuesAreDrawnWhereTheyCrossThePicture)
     }
 }
 
-// A band of `rows` points from 20 Hz to 20 kHz around 70 dB: minimum and
-// maximum 10 dB below and above the median, P5 and P95 5 dB, the median
-// offset by wave(i).
-template <typename Wave> StatsBand BandOf(int rows, Wave wave)
-{
-    StatsBand band;
-    for (int i = 0; i < rows; ++i) {
-        const double level = 70 + wave(i);
-        band.frequencies.push_back(20 * std::pow(1000.0, double(i) / (rows - 1)));
-        band.minimum.push_back(level - 10);
-        band.maximum.push_back(level + 10);
-        band.lowest.push_back(level - 5);
-        band.highest.push_back(level + 5);
-        band.median.push_back(level);
-    }
-    band.rangeName = "P5 to P95";
-    band.medianName = "P50";
-    return band;
-}
-
 QImage PaintedBand(const std::optional<StatsBand>& band)
 {
     QImage picture(kFrame.width, kFrame.height, QImage::Format_RGB32);
@@ -185,7 +166,7 @@ std::vector<int> RowsOf(const QImage& picture, int x, QRgb colour)
 // one at the column's middle), and fewer than one a column.
 TEST(BandPainter, DenseSmoothBandLooksAsWithEveryPointDrawn)
 {
-    const StatsBand band = BandOf(6000, [](int i) { return 8 * std::sin(i / 600.0); });
+    const StatsBand band = BandOfRows(6000, [](int i) { return 8 * std::sin(i / 600.0); });
     const QImage reduced = PaintedBand(band), unreduced = PaintedUnreduced(band);
     const auto atAnEnd = [&](int x, int y) {
         const QRgb here = unreduced.pixel(x, y);
@@ -208,7 +189,7 @@ TEST(BandPainter, DenseSmoothBandLooksAsWithEveryPointDrawn)
 // lowest to the highest median.
 TEST(BandPainter, ZigZagBandCoversWhatEachColumnHolds)
 {
-    const StatsBand band = BandOf(6000, [](int i) { return i % 2 ? 10.0 : -10.0; });
+    const StatsBand band = BandOfRows(6000, [](int i) { return i % 2 ? 10.0 : -10.0; });
     const QImage picture = PaintedBand(band);
     const QImage plain = PaintedBand(std::nullopt);
     const DataWindowPoints onWindow(CurveKind::Response, kScales, kFrame);
