@@ -127,6 +127,99 @@ std::optional<GridValues> BandOnGrid(std::span<const BandPoint> band, CurveKind 
     return grid;
 }
 
+namespace
+{
+
+// A bin that can hold a magnitude: a finite value above 0. Whether such a
+// value gives a finite magnitude depends on the level factor or the serial
+// resistor alone, so it fails for every bin or for none; CurveOnGrid then
+// takes the whole band.
+bool MayBeDrawn(float value)
+{
+    return value > 0.0f && std::isfinite(value);
+}
+
+// The grid values of the band, found bin by bin as BandOnGrid finds them
+// among the band's points; nothing where a bin that may be drawn gives no
+// magnitude.
+std::optional<std::optional<GridValues>> DrawnBinsOnGrid(
+    const CurveFile& file, CurveKind kind, float serialResistor, int perOctave)
+{
+    const BinRange bins = BandBins(file.header);
+    const auto drawn = [&](int i) { return MayBeDrawn(file.values[static_cast<std::size_t>(i)]); };
+    const auto point = [&](int i) -> std::optional<BandPoint> {
+        const auto m = CurveMagnitude(
+            kind, file.header, file.values[static_cast<std::size_t>(i)], serialResistor);
+        if (!m)
+            return std::nullopt;
+        return BandPoint {BinFrequency(file.header, i), *m};
+    };
+    int first = bins.first, last = bins.end - 1;
+    while (first < bins.end && !drawn(first))
+        ++first;
+    if (first == bins.end)
+        return std::optional<GridValues>();
+    while (!drawn(last))
+        --last;
+    const auto front = point(first), back = point(last);
+    if (!front || !back)
+        return std::nullopt;
+    if (!(front->frequency > 0))
+        return std::optional<GridValues>();
+    const OctaveIndices indices
+        = OctaveIndicesBetween(front->frequency, back->frequency, perOctave);
+    if (indices.first > indices.last)
+        return std::optional<GridValues>();
+    GridValues grid {indices.first, {}};
+    grid.magnitudes.reserve(static_cast<std::size_t>(indices.last - indices.first + 1));
+    // below: the last drawn bin at or under the frequency, above the next one.
+    const auto nextDrawn = [&](int i) {
+        do
+            ++i;
+        while (!drawn(i));
+        return i;
+    };
+    int below = first, above = nextDrawn(first);
+    std::optional<BandPoint> a, b;
+    for (long long k = indices.first; k <= indices.last; ++k) {
+        const double f = OctaveFrequency(k, perOctave);
+        double m;
+        if (f <= front->frequency) {
+            m = front->magnitude;
+        } else if (f >= back->frequency) {
+            m = back->magnitude;
+        } else {
+            while (BinFrequency(file.header, above) <= f) {
+                below = above;
+                above = nextDrawn(above);
+                a.reset();
+                b.reset();
+            }
+            if (!a)
+                a = point(below);
+            if (!b)
+                b = point(above);
+            if (!a || !b)
+                return std::nullopt;
+            m = InterpolateBetween(*a, *b, kind, f);
+        }
+        if (!std::isfinite(static_cast<float>(m)))
+            return std::optional<GridValues>();
+        grid.magnitudes.push_back(m);
+    }
+    return grid;
+}
+
+} // namespace
+
+std::optional<GridValues> CurveOnGrid(
+    const CurveFile& file, CurveKind kind, float serialResistor, int perOctave)
+{
+    if (auto grid = DrawnBinsOnGrid(file, kind, serialResistor, perOctave))
+        return *grid;
+    return BandOnGrid(ReadBandValues(file, kind, serialResistor).points, kind, perOctave);
+}
+
 bool AddBandToStats(CurveStats& stats, std::span<const BandPoint> band, std::size_t expectedCurves)
 {
     const std::optional<GridValues> grid = BandOnGrid(band, stats.kind, stats.perOctave);

@@ -55,6 +55,12 @@ struct GridValues {
 std::optional<GridValues> BandOnGrid(
     std::span<const BandPoint> band, CurveKind kind, int perOctave);
 
+// BandOnGrid of the file's band values (ReadBandValues), the same numbers,
+// with only the bins next to a grid point turned into magnitudes (two
+// logarithms a bin). The file must be ok.
+std::optional<GridValues> CurveOnGrid(
+    const CurveFile& file, CurveKind kind, float serialResistor, int perOctave);
+
 // The curve's band resampled onto the grid (BandOnGrid, of stats.kind) and
 // added. Returns false, adding nothing, when it gives no values.
 bool AddBandToStats(CurveStats& stats, std::span<const BandPoint> band, std::size_t expectedCurves);

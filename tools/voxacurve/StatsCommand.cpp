@@ -203,8 +203,7 @@ GriddedFile ReadOntoGrid(const std::string& name, const StatsOptions& options)
         read.unidentified = WhyUnreadable(name);
         return read;
     }
-    read.grid = BandOnGrid(ReadBandValues(file, *read.kind, options.serialResistor).points,
-        *read.kind, options.perOctave);
+    read.grid = CurveOnGrid(file, *read.kind, options.serialResistor, options.perOctave);
     return read;
 }
 
