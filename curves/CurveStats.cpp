@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 namespace
 {
@@ -105,26 +106,126 @@ OctaveIndices ReachableGrid(int perOctave)
         1.0 / kMaxTransformLength, std::numeric_limits<int32_t>::max() / 2.0, perOctave);
 }
 
-bool AddBandToStats(CurveStats& stats, std::span<const BandPoint> band, std::size_t expectedCurves)
+std::optional<GridValues> BandOnGrid(std::span<const BandPoint> band, CurveKind kind, int perOctave)
 {
     // A band at 0 Hz lies infinitely far left on the grid's axis.
     if (band.empty() || !(band.front().frequency > 0))
-        return false;
+        return std::nullopt;
     const OctaveIndices indices
-        = OctaveIndicesBetween(band.front().frequency, band.back().frequency, stats.perOctave);
+        = OctaveIndicesBetween(band.front().frequency, band.back().frequency, perOctave);
     if (indices.first > indices.last)
-        return false;
-    std::vector<double> magnitudes;
-    magnitudes.reserve(static_cast<std::size_t>(indices.last - indices.first + 1));
+        return std::nullopt;
+    GridValues grid {indices.first, {}};
+    grid.magnitudes.reserve(static_cast<std::size_t>(indices.last - indices.first + 1));
     for (long long k = indices.first; k <= indices.last; ++k) {
-        const double m
-            = InterpolateMagnitude(band, stats.kind, OctaveFrequency(k, stats.perOctave));
+        const double m = InterpolateMagnitude(band, kind, OctaveFrequency(k, perOctave));
         // A single holds every level in dB; an impedance beyond it cannot be counted.
         if (!std::isfinite(static_cast<float>(m)))
-            return false;
-        magnitudes.push_back(m);
+            return std::nullopt;
+        grid.magnitudes.push_back(m);
     }
-    AddCurveToStats(stats, indices.first, magnitudes, expectedCurves);
+    return grid;
+}
+
+namespace
+{
+
+// A bin that can hold a magnitude: a finite value above 0. Whether such a
+// value gives a finite magnitude depends on the level factor or the serial
+// resistor alone, so it fails for every bin or for none; CurveOnGrid then
+// takes the whole band.
+bool MayBeDrawn(float value)
+{
+    return value > 0.0f && std::isfinite(value);
+}
+
+// The grid values of the band, found bin by bin as BandOnGrid finds them
+// among the band's points; nothing where a bin that may be drawn gives no
+// magnitude.
+std::optional<std::optional<GridValues>> DrawnBinsOnGrid(
+    const CurveFile& file, CurveKind kind, float serialResistor, int perOctave)
+{
+    const BinRange bins = BandBins(file.header);
+    const auto drawn = [&](int i) { return MayBeDrawn(file.values[static_cast<std::size_t>(i)]); };
+    const auto point = [&](int i) -> std::optional<BandPoint> {
+        const auto m = CurveMagnitude(
+            kind, file.header, file.values[static_cast<std::size_t>(i)], serialResistor);
+        if (!m)
+            return std::nullopt;
+        return BandPoint {BinFrequency(file.header, i), *m};
+    };
+    int first = bins.first, last = bins.end - 1;
+    while (first < bins.end && !drawn(first))
+        ++first;
+    if (first == bins.end)
+        return std::optional<GridValues>();
+    while (!drawn(last))
+        --last;
+    const auto front = point(first), back = point(last);
+    if (!front || !back)
+        return std::nullopt;
+    if (!(front->frequency > 0))
+        return std::optional<GridValues>();
+    const OctaveIndices indices
+        = OctaveIndicesBetween(front->frequency, back->frequency, perOctave);
+    if (indices.first > indices.last)
+        return std::optional<GridValues>();
+    GridValues grid {indices.first, {}};
+    grid.magnitudes.reserve(static_cast<std::size_t>(indices.last - indices.first + 1));
+    // below: the last drawn bin at or under the frequency, above the next one.
+    const auto nextDrawn = [&](int i) {
+        do
+            ++i;
+        while (!drawn(i));
+        return i;
+    };
+    int below = first, above = nextDrawn(first);
+    std::optional<BandPoint> a, b;
+    for (long long k = indices.first; k <= indices.last; ++k) {
+        const double f = OctaveFrequency(k, perOctave);
+        double m;
+        if (f <= front->frequency) {
+            m = front->magnitude;
+        } else if (f >= back->frequency) {
+            m = back->magnitude;
+        } else {
+            while (BinFrequency(file.header, above) <= f) {
+                below = above;
+                above = nextDrawn(above);
+                a.reset();
+                b.reset();
+            }
+            if (!a)
+                a = point(below);
+            if (!b)
+                b = point(above);
+            if (!a || !b)
+                return std::nullopt;
+            m = InterpolateBetween(*a, *b, kind, f);
+        }
+        if (!std::isfinite(static_cast<float>(m)))
+            return std::optional<GridValues>();
+        grid.magnitudes.push_back(m);
+    }
+    return grid;
+}
+
+} // namespace
+
+std::optional<GridValues> CurveOnGrid(
+    const CurveFile& file, CurveKind kind, float serialResistor, int perOctave)
+{
+    if (auto grid = DrawnBinsOnGrid(file, kind, serialResistor, perOctave))
+        return *grid;
+    return BandOnGrid(ReadBandValues(file, kind, serialResistor).points, kind, perOctave);
+}
+
+bool AddBandToStats(CurveStats& stats, std::span<const BandPoint> band, std::size_t expectedCurves)
+{
+    const std::optional<GridValues> grid = BandOnGrid(band, stats.kind, stats.perOctave);
+    if (!grid)
+        return false;
+    AddCurveToStats(stats, grid->first, grid->magnitudes, expectedCurves);
     return true;
 }
 
@@ -275,26 +376,43 @@ double SampleDeviation(std::span<const float> values, double mean)
     return std::sqrt(total / static_cast<double>(values.size() - 1));
 }
 
+namespace
+{
+
+StatsRow RowOf(const CurveStats& stats, std::size_t i, std::vector<float>& values,
+    std::span<const double> percentiles)
+{
+    StatsRow row;
+    row.frequency = OctaveFrequency(stats.firstIndex + static_cast<long long>(i), stats.perOctave);
+    row.count = values.size();
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    row.minimum = *low;
+    row.maximum = *high;
+    row.mean = ExactMean(values);
+    row.deviation = SampleDeviation(values, row.mean);
+    for (const double p : percentiles)
+        row.percentiles.push_back(Percentile(values, p));
+    return row;
+}
+
+} // namespace
+
 std::vector<StatsRow> ComputeStatsRows(CurveStats& stats, std::span<const double> percentiles)
 {
+    // The columns are independent: every other one on a second thread.
+    std::vector<std::optional<StatsRow>> computed(stats.columns.size());
+    const auto computeEvery = [&](std::size_t from) {
+        for (std::size_t i = from; i < stats.columns.size(); i += 2)
+            if (!stats.columns[i].empty())
+                computed[i] = RowOf(stats, i, stats.columns[i], percentiles);
+    };
+    std::thread second(computeEvery, 1);
+    computeEvery(0);
+    second.join();
     std::vector<StatsRow> rows;
-    for (std::size_t i = 0; i < stats.columns.size(); ++i) {
-        std::vector<float>& values = stats.columns[i];
-        if (values.empty())
-            continue;
-        StatsRow row;
-        row.frequency
-            = OctaveFrequency(stats.firstIndex + static_cast<long long>(i), stats.perOctave);
-        row.count = values.size();
-        const auto [low, high] = std::minmax_element(values.begin(), values.end());
-        row.minimum = *low;
-        row.maximum = *high;
-        row.mean = ExactMean(values);
-        row.deviation = SampleDeviation(values, row.mean);
-        for (const double p : percentiles)
-            row.percentiles.push_back(Percentile(values, p));
-        rows.push_back(std::move(row));
-    }
+    for (std::optional<StatsRow>& row : computed)
+        if (row)
+            rows.push_back(std::move(*row));
     return rows;
 }
 

@@ -43,9 +43,26 @@ OctaveIndices ReachableGrid(int perOctave);
 void AddCurveToStats(CurveStats& stats, long long first, std::span<const double> magnitudes,
     std::size_t expectedCurves);
 
-// The curve's drawable band values resampled onto the grid (as export
-// --ppo resamples them) and added. Returns false, adding nothing, when the
-// band has no drawable value.
+// A curve's values at the grid points first, first + 1, ...
+struct GridValues {
+    long long first = 0;
+    std::vector<double> magnitudes;
+};
+
+// The curve's drawable band values (of the kind) resampled onto the grid of
+// perOctave points per octave, as export --ppo resamples them; nothing when
+// the band has no drawable value at a grid point or reaches none.
+std::optional<GridValues> BandOnGrid(
+    std::span<const BandPoint> band, CurveKind kind, int perOctave);
+
+// BandOnGrid of the file's band values (ReadBandValues), the same numbers,
+// with only the bins next to a grid point turned into magnitudes (two
+// logarithms a bin). The file must be ok.
+std::optional<GridValues> CurveOnGrid(
+    const CurveFile& file, CurveKind kind, float serialResistor, int perOctave);
+
+// The curve's band resampled onto the grid (BandOnGrid, of stats.kind) and
+// added. Returns false, adding nothing, when it gives no values.
 bool AddBandToStats(CurveStats& stats, std::span<const BandPoint> band, std::size_t expectedCurves);
 
 // Moves the curves of from into into; the reason in words when they do not

@@ -191,8 +191,11 @@ double InterpolateMagnitude(std::span<const BandPoint> points, CurveKind kind, d
         return points.back().magnitude;
     const auto above = std::upper_bound(points.begin(), points.end(), f,
         [](double freq, const BandPoint& p) { return freq < p.frequency; });
-    const BandPoint& b = *above;
-    const BandPoint& a = *(above - 1);
+    return InterpolateBetween(*(above - 1), *above, kind, f);
+}
+
+double InterpolateBetween(const BandPoint& a, const BandPoint& b, CurveKind kind, double f)
+{
     if (a.frequency <= 0)
         return b.magnitude;
     const double t = std::log(f / a.frequency) / std::log(b.frequency / a.frequency);

@@ -63,6 +63,10 @@ std::string FormatCurveText(TextFormat format, CurveKind kind,
 // none negative, at least one; Ohm > 0.
 double InterpolateMagnitude(std::span<const BandPoint> points, CurveKind kind, double f);
 
+// The magnitude at f between the neighbouring points a and b (a below f, b
+// above), as InterpolateMagnitude takes it.
+double InterpolateBetween(const BandPoint& a, const BandPoint& b, CurveKind kind, double f);
+
 // The grid points k of 1000 * 2^(k / perOctave) Hz that lie in low ... high
 // (both included, within a millionth of a step), as first ... last; empty
 // (first > last) when none does. perOctave >= 1, 0 < low.

@@ -1,6 +1,7 @@
 // The extras of a rendered picture: the statistics band, limit lines and the
 // legend, painted by the plot painter.
 
+#include "plot/ColumnReduction.h"
 #include "plot/DataWindowPoints.h"
 #include "plot/LegendPlacement.h"
 #include "plot/qt/PlotPainter.h"
@@ -32,13 +33,15 @@ std::vector<ClipPoint> PointsOf(const DataWindowPoints& onWindow,
     return points;
 }
 
-// The area between two lines of values, cut to the data window.
+// The area between two lines of values, reduced to the pixel columns and cut
+// to the data window.
 QPolygonF AreaBetween(const DataWindowPoints& onWindow, const std::vector<double>& frequencies,
     const std::vector<double>& low, const std::vector<double>& high, const TraceFrame& frame)
 {
-    std::vector<ClipPoint> outline = PointsOf(onWindow, frequencies, high);
-    const std::vector<ClipPoint> below = PointsOf(onWindow, frequencies, low);
-    outline.insert(outline.end(), below.rbegin(), below.rend());
+    BandOutlines outlines = ReduceBandToColumns(
+        PointsOf(onWindow, frequencies, high), PointsOf(onWindow, frequencies, low));
+    std::vector<ClipPoint>& outline = outlines.upper;
+    outline.insert(outline.end(), outlines.lower.rbegin(), outlines.lower.rend());
     QPolygonF polygon;
     for (const ClipPoint& c : ClipPolygon(outline, frame.width, frame.height))
         polygon << QPointF(c.x, c.y);
@@ -98,8 +101,9 @@ void PlotPainter::paintBand(QPainter& p, const StatsBand& band) const
     }
     p.setPen(colours.median);
     p.setBrush(Qt::NoBrush);
-    DrawPolylineWithin(
-        p, PointsOf(onWindow, band.frequencies, band.median), m_frame.width, m_frame.height);
+    DrawPolylineWithin(p,
+        ReducePolylineToColumns(PointsOf(onWindow, band.frequencies, band.median)), m_frame.width,
+        m_frame.height);
     p.restore();
 }
 
@@ -113,7 +117,7 @@ void PlotPainter::paintLimits(
         std::vector<ClipPoint> line;
         for (const BandPoint& point : limit)
             line.push_back(onWindow(point.frequency, point.magnitude));
-        DrawPolylineWithin(p, line, m_frame.width, m_frame.height);
+        DrawPolylineWithin(p, ReducePolylineToColumns(line), m_frame.width, m_frame.height);
     }
     p.restore();
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -309,6 +311,60 @@ TEST(StatsCsv, OtherTextsRefusedInWords)
         ASSERT_TRUE(parsed.error) << c.text;
         EXPECT_NE(parsed.error->find(c.words), std::string::npos) << *parsed.error;
     }
+}
+
+// Resampling from the bins next to each grid point gives the numbers of
+// resampling the whole band, bit for bit: curves of both kinds with bins
+// that cannot be drawn (0, negative, NaN, infinite) here and there and at
+// the band's ends, on coarse and fine grids, and headers whose values give
+// no magnitude at all.
+TEST(CurveStats, GridFromTheNeighbouringBinsIsTheGridOfTheWholeBand)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> level(0.01f, 2.0f);
+    std::uniform_int_distribution<int> pick(0, 19);
+    const float bad[] = {0.0f, -1.0f, std::nanf(""), INFINITY};
+    struct Case {
+        CurveHeader header;
+        CurveKind kind;
+        float resistor;
+    };
+    const std::vector<Case> cases {
+        {{20000.0f, 48000, 4096, 20000.0f, 20.0f}, CurveKind::Response, 150},
+        {{1.0f, 44100, 512, 22050.0f, 1.0f}, CurveKind::Response, 150},
+        {{1.0f, 8000, 65536, 3000.0f, 100.0f}, CurveKind::Impedance, 8.2f},
+        {{0.0f, 48000, 1024, 20000.0f, 20.0f}, CurveKind::Response, 150}, // no level at all
+        {{1.0f, 48000, 1024, 20000.0f, 20.0f}, CurveKind::Impedance, NAN},
+    };
+    for (const Case& c : cases)
+        for (const int perOctave : {1, 3, 48, 1000})
+            for (int sparse : {0, 1, 2}) {
+                SCOPED_TRACE(std::to_string(c.header.TransformLength) + " bins, "
+                    + std::to_string(perOctave) + " per octave, holes " + std::to_string(sparse));
+                CurveFile file;
+                file.status = CurveFileStatus::Ok;
+                file.header = c.header;
+                for (int i = 0; i < c.header.TransformLength / 2; ++i)
+                    file.values.push_back(sparse > 0 && pick(random) < 3 * sparse
+                            ? bad[pick(random) % 4]
+                            : level(random));
+                if (sparse == 2) { // no drawable bin near either end
+                    std::fill(file.values.begin(), file.values.begin() + 40, 0.0f);
+                    std::fill(file.values.end() - 40, file.values.end(), -1.0f);
+                }
+                const auto whole = BandOnGrid(
+                    ReadBandValues(file, c.kind, c.resistor).points, c.kind, perOctave);
+                const auto near = CurveOnGrid(file, c.kind, c.resistor, perOctave);
+                ASSERT_EQ(whole.has_value(), near.has_value());
+                if (!whole)
+                    continue;
+                EXPECT_EQ(whole->first, near->first);
+                ASSERT_EQ(whole->magnitudes.size(), near->magnitudes.size());
+                for (std::size_t k = 0; k < whole->magnitudes.size(); ++k)
+                    ASSERT_EQ(std::bit_cast<uint64_t>(whole->magnitudes[k]),
+                        std::bit_cast<uint64_t>(near->magnitudes[k]))
+                        << k;
+            }
 }
 
 } // namespace

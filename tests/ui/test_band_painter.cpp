@@ -2,7 +2,9 @@
 // curves as designed, and safe with values far beyond any picture.
 
 #include "plot/DataWindowPoints.h"
+#include "plot/PolylineClip.h"
 #include "plot/qt/PlotPainter.h"
+#include "tests/ui/BandOfRows.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -12,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace
 {
@@ -98,6 +101,112 @@ TEST(BandPainter, LinesTowardsHugeValuesAreDrawnWhereTheyCrossThePicture)
     for (int y = 0; y < kFrame.height; ++y) {
         EXPECT_NE(picture.pixel(inside, y), plain.pixel(inside, y)) << y;
         EXPECT_EQ(picture.pixel(outside, y), plain.pixel(outside, y)) << y;
+    }
+}
+
+QImage PaintedBand(const std::optional<StatsBand>& band)
+{
+    QImage picture(kFrame.width, kFrame.height, QImage::Format_RGB32);
+    QPainter p(&picture);
+    PlotExtras extras;
+    extras.band = band;
+    PlotPainter(kFrame, kScales, 150.0f, kColours).paintDataWindow(p, {}, extras);
+    return picture;
+}
+
+// The band as it was drawn before it was reduced to the pixel columns: every
+// point of both areas and of the median, on the painter's background.
+QImage PaintedUnreduced(const StatsBand& band)
+{
+    QImage picture(kFrame.width, kFrame.height, QImage::Format_RGB32);
+    QPainter p(&picture);
+    PlotPainter(kFrame, kScales, 150.0f, kColours).paintDataWindow(p, {}, PlotExtras());
+    const DataWindowPoints onWindow(CurveKind::Response, kScales, kFrame);
+    const auto points = [&](const std::vector<double>& values) {
+        std::vector<ClipPoint> line;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            line.push_back(onWindow(band.frequencies[i], values[i]));
+        return line;
+    };
+    const auto area = [&](const std::vector<double>& low, const std::vector<double>& high) {
+        std::vector<ClipPoint> outline = points(high);
+        const std::vector<ClipPoint> below = points(low);
+        outline.insert(outline.end(), below.rbegin(), below.rend());
+        QPolygonF polygon;
+        for (const ClipPoint& c : ClipPolygon(outline, kFrame.width, kFrame.height))
+            polygon << QPointF(c.x, c.y);
+        return polygon;
+    };
+    const BandColours colours = BandColoursOn(kColours.dataWindow);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colours.outer);
+    p.drawPolygon(area(band.minimum, band.maximum));
+    p.setBrush(colours.inner);
+    p.drawPolygon(area(band.lowest, band.highest));
+    p.setPen(colours.median);
+    p.setBrush(Qt::NoBrush);
+    DrawPolylineWithin(p, points(band.median), kFrame.width, kFrame.height);
+    return picture;
+}
+
+// The rows of column x whose colour is the given one.
+std::vector<int> RowsOf(const QImage& picture, int x, QRgb colour)
+{
+    std::vector<int> rows;
+    for (int y = 0; y < picture.height(); ++y)
+        if (picture.pixel(x, y) == colour)
+            rows.push_back(y);
+    return rows;
+}
+
+// A band of ten points a pixel column, smooth (its outlines move less than a
+// pixel from one column to the next), looks as it did when every point was
+// drawn: a pixel differs only at the end of a shade or of the median line
+// (where the reduced area reaches the column's highest point rather than the
+// one at the column's middle), and fewer than one a column.
+TEST(BandPainter, DenseSmoothBandLooksAsWithEveryPointDrawn)
+{
+    const StatsBand band = BandOfRows(6000, [](int i) { return 8 * std::sin(i / 600.0); });
+    const QImage reduced = PaintedBand(band), unreduced = PaintedUnreduced(band);
+    const auto atAnEnd = [&](int x, int y) {
+        const QRgb here = unreduced.pixel(x, y);
+        return (y > 0 && unreduced.pixel(x, y - 1) != here)
+            || (y + 1 < kFrame.height && unreduced.pixel(x, y + 1) != here);
+    };
+    int differing = 0;
+    for (int x = 0; x < kFrame.width; ++x)
+        for (int y = 0; y < kFrame.height; ++y)
+            if (reduced.pixel(x, y) != unreduced.pixel(x, y)) {
+                EXPECT_TRUE(atAnEnd(x, y)) << x << "," << y;
+                ++differing;
+            }
+    EXPECT_LT(differing, kFrame.width);
+}
+
+// A zig-zag of 20 dB from row to row, ten rows a pixel column: every column
+// is shaded from the highest maximum to the lowest minimum in it (the union
+// of what the band covers there), and the median line reaches from the
+// lowest to the highest median.
+TEST(BandPainter, ZigZagBandCoversWhatEachColumnHolds)
+{
+    const StatsBand band = BandOfRows(6000, [](int i) { return i % 2 ? 10.0 : -10.0; });
+    const QImage picture = PaintedBand(band);
+    const QImage plain = PaintedBand(std::nullopt);
+    const DataWindowPoints onWindow(CurveKind::Response, kScales, kFrame);
+    const QRgb median = BandColoursOn(kColours.dataWindow).median.rgb();
+    for (int x = 20; x < kFrame.width - 20; x += 7) {
+        std::vector<int> shaded;
+        for (int y = 0; y < kFrame.height; ++y)
+            if (picture.pixel(x, y) != plain.pixel(x, y))
+                shaded.push_back(y);
+        ASSERT_FALSE(shaded.empty()) << x;
+        EXPECT_NEAR(shaded.front(), onWindow(1000, 90).y, 1.0) << x;
+        EXPECT_NEAR(shaded.back(), onWindow(1000, 50).y, 1.0) << x;
+        EXPECT_EQ(int(shaded.size()), shaded.back() - shaded.front() + 1) << x;
+        const std::vector<int> line = RowsOf(picture, x, median);
+        ASSERT_FALSE(line.empty()) << x;
+        EXPECT_NEAR(line.front(), onWindow(1000, 80).y, 1.0) << x;
+        EXPECT_NEAR(line.back(), onWindow(1000, 60).y, 1.0) << x;
     }
 }
 

@@ -9,9 +9,12 @@
 #include "tools/voxacurve/Arguments.h"
 #include "tools/voxacurve/InputFiles.h"
 #include "tools/voxacurve/Limits.h"
+#include "tools/voxacurve/ReadAhead.h"
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <variant>
 
@@ -110,6 +113,45 @@ Limits LimitsOf(const ParsedArguments& parsed, const Alignment& alignment)
     return limits;
 }
 
+// The limit checkers of the reading threads: each keeps the limits' levels
+// of the last curve's frequencies, so a thread takes one for itself.
+class CheckerPool
+{
+public:
+    explicit CheckerPool(const Limits& limits)
+        : m_limits(limits)
+    {
+    }
+
+    LimitResult Check(std::span<const BandPoint> curve)
+    {
+        std::unique_ptr<LimitChecker> checker = take();
+        LimitResult result = checker->Check(curve);
+        const std::lock_guard lock(m_mutex);
+        m_free.push_back(std::move(checker));
+        return result;
+    }
+
+private:
+    std::unique_ptr<LimitChecker> take()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_free.empty()) {
+                std::unique_ptr<LimitChecker> checker = std::move(m_free.back());
+                m_free.pop_back();
+                return checker;
+            }
+        }
+        return std::make_unique<LimitChecker>(
+            m_limits.upperPoints, m_limits.lowerPoints, m_limits.kind);
+    }
+
+    const Limits& m_limits;
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<LimitChecker>> m_free;
+};
+
 // Why a name that names no curve kind is refused: a directory that came out
 // of a walk unlisted, a file that cannot be read, or the name itself.
 std::string KindlessRefusal(const std::string& name)
@@ -128,7 +170,7 @@ std::string KindlessRefusal(const std::string& name)
 
 // The judgement of one curve file, or why it is refused.
 std::variant<LimitResult, std::string> JudgeFile(const std::string& name, const Limits& limits,
-    LimitChecker& checker, const Alignment& alignment, float resistor, std::optional<int> smoothing)
+    CheckerPool& checkers, const Alignment& alignment, float resistor, std::optional<int> smoothing)
 {
     const std::optional<CurveKind> kind = CurveKindOfName(name);
     if (!kind)
@@ -162,8 +204,18 @@ std::variant<LimitResult, std::string> JudgeFile(const std::string& name, const 
             return "--offset-band " + alignment.bandText + " holds none of its bins";
         points = std::move(*shifted);
     }
-    return checker.Check(points);
+    return checkers.Check(points);
 }
+
+// Files read and judged ahead of the report, on threads of their own.
+constexpr unsigned kJudgingThreads = 2;
+constexpr std::size_t kFilesJudgedAhead = 64;
+
+// One file judged, with its line (or JSON element) of the report.
+struct JudgedFile {
+    std::variant<LimitResult, std::string> judged;
+    std::string report;
+};
 
 } // namespace
 
@@ -181,32 +233,37 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const bool json = parsed.has("--json");
     const std::optional<int> smoothing = SmoothingOf(parsed);
     CheckTally tally(limits.kind);
-    LimitChecker checker(limits.upperPoints, limits.lowerPoints, limits.kind);
+    CheckerPool checkers(limits);
     // What could not be walked or listed counts as refused.
     tally.AddRefused(static_cast<std::size_t>(ExpandInputFiles(parsed, std::cin, err)));
 
-    // One line per file, or one element of the JSON array.
-    bool first = true;
-    const auto report = [&](const std::string& line) {
-        if (json)
-            out << (first ? "{\"files\": [\n  " : ",\n  ") << line;
+    const auto judge = [&](std::size_t i) {
+        const std::string& name = parsed.files[i];
+        JudgedFile file {JudgeFile(name, limits, checkers, alignment, resistor, smoothing), {}};
+        if (const auto* why = std::get_if<std::string>(&file.judged))
+            file.report = json ? "{\"name\": " + JsonName(name)
+                    + ", \"result\": \"refused\", \"reason\": " + JsonString(*why) + "}"
+                               : QuotedName(name) + ": refused: " + *why;
         else
-            out << line << '\n';
-        first = false;
+            file.report = json
+                ? FormatCheckJson(name, std::get<LimitResult>(file.judged), limits.kind)
+                : FormatCheckLine(name, std::get<LimitResult>(file.judged), limits.kind);
+        return file;
     };
+    ReadAhead<JudgedFile> judging(parsed.files.size(), judge, kJudgingThreads, kFilesJudgedAhead);
+    // One line per file, or one element of the JSON array, in the list's order.
+    bool first = true;
     for (const std::string& name : parsed.files) {
-        const auto judged = JudgeFile(name, limits, checker, alignment, resistor, smoothing);
-        if (const auto* why = std::get_if<std::string>(&judged)) {
+        const JudgedFile file = *judging.next();
+        if (json)
+            out << (first ? "{\"files\": [\n  " : ",\n  ") << file.report;
+        else
+            out << file.report << '\n';
+        first = false;
+        if (const auto* result = std::get_if<LimitResult>(&file.judged))
+            tally.Add(name, *result);
+        else
             tally.AddRefused();
-            report(json ? "{\"name\": " + JsonName(name)
-                        + ", \"result\": \"refused\", \"reason\": " + JsonString(*why) + "}"
-                        : QuotedName(name) + ": refused: " + *why);
-            continue;
-        }
-        const LimitResult& result = std::get<LimitResult>(judged);
-        tally.Add(name, result);
-        report(json ? FormatCheckJson(name, result, limits.kind)
-                    : FormatCheckLine(name, result, limits.kind));
     }
     if (json)
         out << (first ? "{\"files\": [" : "\n") << "], " << tally.JsonMembers() << "}\n";

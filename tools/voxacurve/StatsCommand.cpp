@@ -7,6 +7,7 @@
 #include "curves/StatsPartial.h"
 #include "tools/voxacurve/Arguments.h"
 #include "tools/voxacurve/InputFiles.h"
+#include "tools/voxacurve/ReadAhead.h"
 
 #include <sys/stat.h>
 
@@ -146,8 +147,49 @@ std::optional<uint64_t> IdentityOf(const std::string& name)
         static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec);
 }
 
-// Adds every file that can be read; the others are reported and counted.
-// The list holds each file once (the input list drops repeats).
+// Files read and resampled ahead of the statistics, on threads of their own.
+constexpr unsigned kReadingThreads = 2;
+constexpr std::size_t kFilesReadAhead = 64;
+
+// What was made of one file on a reading thread, in the order the checks are
+// made: its kind by name, why it was refused as a curve, its identity (or
+// why that could not be taken) and its values on the grid.
+struct GriddedFile {
+    std::optional<CurveKind> kind;
+    bool otherKind = false; // left out by --kind, not read
+    std::optional<std::string> refusal;
+    std::optional<uint64_t> identity;
+    std::string unidentified;
+    std::optional<GridValues> grid;
+};
+
+GriddedFile ReadOntoGrid(const std::string& name, const StatsOptions& options)
+{
+    GriddedFile read;
+    read.kind = CurveKindOfName(name);
+    if (!read.kind)
+        return read;
+    if (options.kind && *read.kind != *options.kind) {
+        read.otherKind = true;
+        return read;
+    }
+    CurveFile file = ReadCurveFile(name);
+    if ((read.refusal = CurveRefusal(file, *read.kind)))
+        return read;
+    if (options.smoothing)
+        SmoothCurveBand(file, *options.smoothing);
+    read.identity = IdentityOf(name);
+    if (!read.identity) {
+        read.unidentified = WhyUnreadable(name);
+        return read;
+    }
+    read.grid = CurveOnGrid(file, *read.kind, options.serialResistor, options.perOctave);
+    return read;
+}
+
+// Adds every file that can be read; the others are reported and counted, in
+// the order of the list. The list holds each file once (the input list drops
+// repeats).
 CurveStats CollectStats(
     const std::vector<std::string>& files, const StatsOptions& options, std::ostream& err)
 {
@@ -163,42 +205,41 @@ CurveStats CollectStats(
         err << "voxacurve: " << QuotedName(name) << ": refused: " << why << '\n';
         ++stats.refused;
     };
+    ReadAhead<GriddedFile> reading(
+        files.size(), [&](std::size_t i) { return ReadOntoGrid(files[i], options); },
+        kReadingThreads, kFilesReadAhead);
     for (const std::string& name : files) {
-        const std::optional<CurveKind> fileKind = CurveKindOfName(name);
-        if (!fileKind) {
+        const GriddedFile read = *reading.next();
+        if (!read.kind) {
             refuse(name, "not a curve file name (EE, EA, AE, AA or OHM)");
             continue;
         }
-        if (options.kind && *fileKind != *options.kind) {
+        if (read.otherKind) {
             ++otherKind;
             continue;
         }
-        CurveFile file = ReadCurveFile(name);
-        if (const auto refusal = CurveRefusal(file, *fileKind)) {
-            refuse(name, *refusal);
+        if (read.refusal) {
+            refuse(name, *read.refusal);
             continue;
         }
-        if (options.smoothing)
-            SmoothCurveBand(file, *options.smoothing);
-        if (kind && *fileKind != *kind) {
+        if (kind && *read.kind != *kind) {
             refuse(name,
-                KindWords(*fileKind) + " among " + KindPlural(*kind)
+                KindWords(*read.kind) + " among " + KindPlural(*kind)
                     + "; choose one kind with --kind");
             continue;
         }
-        const std::optional<uint64_t> identity = IdentityOf(name);
-        if (!identity) {
-            refuse(name, WhyUnreadable(name));
+        if (!read.identity) {
+            refuse(name, read.unidentified);
             continue;
         }
-        const BandValues band = ReadBandValues(file, *fileKind, options.serialResistor);
-        stats.kind = *fileKind;
-        if (!AddBandToStats(stats, band.points, files.size())) {
+        stats.kind = *read.kind;
+        if (!read.grid) {
             refuse(name, "no drawable value at a point of the grid");
             continue;
         }
-        stats.identities.push_back(*identity);
-        kind = fileKind;
+        AddCurveToStats(stats, read.grid->first, read.grid->magnitudes, files.size());
+        stats.identities.push_back(*read.identity);
+        kind = read.kind;
     }
     if (otherKind > 0)
         err << "voxacurve: " << Counted(otherKind, "file", "files")
