@@ -325,3 +325,30 @@ expect_curve() {
     got=$(pixel_at "$shot" $((SIGWIN_X + x)) $((SIGWIN_Y + y)))
     [ "$got" = "$colour" ] || fail "$file not drawn in $colour at ($x, $y): $got"
 }
+
+# A screenshot of the screen without the pointer over the picture, as
+# $E2E_WORK/NAME.png; prints its path. Usage: shot_of NAME
+shot_of() {
+    xdotool mousemove 0 0
+    sleep 0.5
+    import -window root "$E2E_WORK/$1.png"
+    echo "$E2E_WORK/$1.png"
+}
+
+# Fails unless an impedance curve's bin at FREQ is drawn in COLOUR (rrggbb),
+# as expect_curve. Usage: expect_impedance SHOT FILE FREQ COLOUR
+expect_impedance() {
+    local shot=$1 file=$2 freq=$3 colour=$4 x y got
+    read -r x y < <(python3 "$E2E_DIR/predict_pixel.py" "$file" ohm "$freq" 528 290 20 20000 50 0)
+    got=$(pixel_at "$shot" $((SIGWIN_X + x)) $((SIGWIN_Y + y)))
+    [ "$got" = "$colour" ] || fail "$file not drawn in $colour at ($x, $y): $got"
+}
+
+# Activates the main window WID, takes shot_of NAME into SHOT and finds its
+# data window (SIGWIN_X, SIGWIN_Y). Usage: viewer_shot WID NAME
+viewer_shot() {
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+    SHOT=$(shot_of "$2")
+    client_origin "$1" 450
+    find_sigwin "$SHOT"
+}

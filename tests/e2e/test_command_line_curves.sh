@@ -11,23 +11,16 @@ source "$E2E_DIR/lib.sh"
 plot_part() {
     convert "$1" -crop "$((528 + 52))x$((290 + 20))+$((SIGWIN_X - 52))+$((SIGWIN_Y - 10))" +repage "$2"
 }
-# A screenshot without the pointer over the picture; prints its path.
-shot_of() {
-    xdotool mousemove 0 0
-    sleep 0.5
-    import -window root "$E2E_WORK/$1.png"
-    echo "$E2E_WORK/$1.png"
-}
 
 curves="$E2E_WORK/my curves ü"
 mkdir -p "$curves"
 "$(dirname "$VIEWER_BINARY")/make_examples" "$curves"
-touch "$E2E_WORK/notes.txt"
+touch "$E2E_WORK/notes.doc"
 
 # start_viewer runs the viewer in its program directory: the curve is named
 # relative to it.
 dir=$(make_program_dir)
-start_viewer "$dir" /Init --frobnicate "../notes.txt" "../missing.EA" "../my curves ü/SPEAKER.EA" /:
+start_viewer "$dir" /Init --frobnicate "../notes.doc" "../missing.EA" "../my curves ü/SPEAKER.EA" /:
 wid=$(wait_window '^ Sonivex$')
 sleep 1.5
 expect_no_window '^Error$' 1

@@ -207,11 +207,10 @@ int RunImport(const std::vector<std::string>& args, std::ostream&, std::ostream&
         return kExitFailed;
     }
     if (ReadBandValues(result, settings.kind, settings.serialResistor).points.empty()) {
-        err << "voxacurve: " << QuotedName(source) << ": no bin of the transform ("
-            << FormatNumber(double(settings.sampleRate) / settings.transformLength, 9)
-            << " Hz apart) lies between " << FormatNumber(curveText.points.front().frequency, 9)
-            << " and " << FormatNumber(curveText.points.back().frequency, 9)
-            << " Hz: the viewer would draw nothing; give a larger --length or a wider band\n";
+        err << "voxacurve: " << QuotedName(source) << ": "
+            << NoBinBetween(
+                   settings, curveText.points.front().frequency, curveText.points.back().frequency)
+            << "; give a larger --length or a wider band\n";
         return kExitFailed;
     }
     if (const auto writeError = WriteWhole(output, bytes, Flush::ToDisk)) {
