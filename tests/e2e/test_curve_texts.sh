@@ -71,7 +71,7 @@ viewer_shot "$wid" given
 expect_curve "$SHOT" "$E2E_WORK/W.EA" 1000 00FF00
 read -r _ y < <(python3 "$E2E_DIR/predict_pixel.py" "$E2E_WORK/W.EA" level 1000 528 290 20 20000 60 100)
 [ "$y" = 63 ] || fail "87 dB predicted on row $y"
-expect_impedance "$SHOT" "$E2E_WORK/Z.OHM" 1000 00FFFF
+expect_curve "$SHOT" "$E2E_WORK/Z.OHM" 1000 00FFFF ohm
 read -r _ y < <(python3 "$E2E_DIR/predict_pixel.py" "$E2E_WORK/Z.OHM" ohm 1000 528 290 20 20000 50 0)
 [ "$y" = 243 ] || fail "6.5 Ohm predicted on row $y"
 
@@ -101,7 +101,7 @@ differing=$(compare -metric AE "$E2E_WORK/box-line-7.png" "$E2E_WORK/box-line-8.
 [ "$differing" != 0 ] || fail "the error box does not change with the broken line"
 sleep 1
 viewer_shot "$wid" resistor-8
-expect_impedance "$SHOT" "$E2E_WORK/Z.OHM" 1000 00FF00
+expect_curve "$SHOT" "$E2E_WORK/Z.OHM" 1000 00FF00 ohm
 quit_viewer "$wid"
 [ "$(config_float "$dir/VOXA32VW.CFG" 4320)" = 8.0 ] || fail "the serial resistor was not 8 Ohm"
 echo "curve texts: ok"
