@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -383,6 +384,29 @@ int WriteBytesAndClose(int fd, std::span<const unsigned char> bytes, Flush flush
     if (::close(fd) != 0 && error == 0)
         error = errno;
     return error;
+}
+
+int CreateTemporaryFor(const std::string& target, const std::string& marker, std::string& temporary)
+{
+    removeOwnTemporaries(target, marker, Cleanup::EveryWrite);
+    temporary = TemporaryNameFor(target, marker);
+    const int fd = createTemporary(temporary, 0666);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return 0;
+}
+
+int RenameIfFree(const std::string& temporary, const std::string& target)
+{
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS) // EINVAL: a file system without such a rename
+        return errno;
+    if (::link(temporary.c_str(), target.c_str()) != 0)
+        return errno;
+    ::unlink(temporary.c_str());
+    return 0;
 }
 
 int ReplaceFileContents(const std::string& target, std::span<const unsigned char> bytes,

@@ -49,6 +49,19 @@ std::string TemporaryNameFor(const std::string& target, const std::string& marke
 bool IsTemporaryOf(
     const std::string& name, const std::string& targetName, const std::string& marker);
 
+// Makes a new, empty temporary (TemporaryNameFor) beside target with mode
+// 0666 less the umask, for a writer that fills it and gives it target's name
+// itself; the marker's temporaries of writes that provably ended are removed
+// first. Sets temporary to its name; returns 0 or the errno value.
+int CreateTemporaryFor(
+    const std::string& target, const std::string& marker, std::string& temporary);
+
+// Gives the temporary the name target only where no file holds that name,
+// in one step: a rename that replaces nothing (or, where the file system has
+// none, a hard link and the temporary removed). Returns 0, EEXIST when
+// target exists, or the errno value; on failure the temporary is kept.
+int RenameIfFree(const std::string& temporary, const std::string& target);
+
 // Writes the bytes to a temporary (TemporaryNameFor) beside target and
 // renames it over target. The temporary takes the mode,
 // owner and group of the file it replaces; a new file gets 0666 less the

@@ -51,7 +51,12 @@ int ListDirectory(const std::string& directory, std::vector<std::pair<std::strin
 
 } // namespace
 
-ArchiveFiles WalkCurveDirectory(const std::string& directory)
+bool IsCurveFileName(const std::string& name)
+{
+    return CurveKindOfName(name).has_value();
+}
+
+ArchiveFiles WalkCurveDirectory(const std::string& directory, WalkedName wanted)
 {
     ArchiveFiles found;
     // Directories still to list: a path each, no open descriptor.
@@ -71,7 +76,7 @@ ArchiveFiles WalkCurveDirectory(const std::string& directory)
             std::string path = joined(current, name.c_str());
             if (isDirectory)
                 pending.push_back(std::move(path));
-            else if (CurveKindOfName(name))
+            else if (wanted(name))
                 found.files.push_back(std::move(path));
         }
     }
@@ -79,7 +84,7 @@ ArchiveFiles WalkCurveDirectory(const std::string& directory)
     return found;
 }
 
-ArchiveFiles ExpandCurveNames(const std::vector<std::string>& names)
+ArchiveFiles ExpandCurveNames(const std::vector<std::string>& names, WalkedName wanted)
 {
     ArchiveFiles expanded;
     // The files already taken, by device and inode, with the name each was
@@ -105,7 +110,7 @@ ArchiveFiles ExpandCurveNames(const std::vector<std::string>& names)
             take(name);
             continue;
         }
-        ArchiveFiles walked = WalkCurveDirectory(name);
+        ArchiveFiles walked = WalkCurveDirectory(name, wanted);
         for (std::string& file : walked.files)
             take(std::move(file));
         expanded.problems.insert(

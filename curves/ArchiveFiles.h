@@ -15,22 +15,30 @@ struct ArchiveFiles {
     std::vector<std::string> repeats;
 };
 
+// Which files a walk takes, by their name (the last path component).
+using WalkedName = bool (*)(const std::string& name);
+
+// A name whose extension names a curve kind (CurveKindOfName).
+bool IsCurveFileName(const std::string& name);
+
 // The curve files under a directory, at any depth: every entry other than a
-// directory whose extension names a curve kind, letter case ignored (a
-// broken link or a FIFO too, so that reading it reports it), sorted by
+// directory whose name the walk takes (by default: whose extension names a
+// curve kind, letter case ignored; a broken link or a FIFO too, so that
+// reading it reports it), sorted by
 // their path's bytes so every run sees them in the same order. Links to
 // directories are not followed (a link back up would never end). A
 // directory that cannot be listed is a problem; the rest is still walked.
 // The walk holds no open directory while it descends, so that the depth of
 // the tree is not bounded by the number of files a process may open.
-ArchiveFiles WalkCurveDirectory(const std::string& directory);
+ArchiveFiles WalkCurveDirectory(const std::string& directory, WalkedName wanted = IsCurveFileName);
 
 // Each name as given, except that a directory is replaced by the curve
-// files under it (WalkCurveDirectory); a file reached again (the same
+// files under it (WalkCurveDirectory, taking the names wanted); a file reached again (the same
 // device and inode: a name given twice, a directory given twice, a link to a
 // file of the archive) is kept once, at its first place, and said so in
 // repeats. Names that do not exist are kept for their readers to refuse.
-ArchiveFiles ExpandCurveNames(const std::vector<std::string>& names);
+ArchiveFiles ExpandCurveNames(
+    const std::vector<std::string>& names, WalkedName wanted = IsCurveFileName);
 
 // The names of a file list: one per line (lines end in "\n", "\r\n", or "\r"
 // alone in a text without "\n"),

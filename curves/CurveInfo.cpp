@@ -136,6 +136,17 @@ BandValues ReadBandValues(const CurveFile& file, CurveKind kind, float serialRes
     return band;
 }
 
+std::vector<std::string> BandWarnings(const BandValues& band)
+{
+    std::vector<std::string> warnings;
+    if (band.undrawable > 0)
+        warnings.push_back("warning: " + std::to_string(band.undrawable)
+            + " values the viewer cannot draw (<= 0, NaN or infinite) left out");
+    if (band.points.empty())
+        warnings.push_back("warning: no values in the band");
+    return warnings;
+}
+
 CurveSummary SummarizeCurveFile(
     const std::string& name, const CurveFile& file, float serialResistor)
 {

@@ -61,6 +61,11 @@ struct BandValues {
 // not refused.
 BandValues ReadBandValues(const CurveFile& file, CurveKind kind, float serialResistor);
 
+// What an export of the band says of it: "warning: N values the viewer
+// cannot draw (<= 0, NaN or infinite) left out" (a hole the grid bridges is
+// such values too), "warning: no values in the band".
+std::vector<std::string> BandWarnings(const BandValues& band);
+
 struct CurveSummary {
     std::string name; // as given on the command line
     std::optional<std::string> refusal; // set: nothing below is meaningful

@@ -142,6 +142,12 @@ ParsedCurveText ParseCurveText(
 // response.
 CurveKind CurveTextKind(std::string_view extension, std::string_view header);
 
+// The kind a curve text names: ZMA an impedance curve, FRD a response; a
+// CSV or TXT an impedance curve when its header row names one (as
+// CurveTextKind), a response when it names a level ("dB", "dBSPL" or "SPL"
+// as a word), else nothing: such a text may hold either.
+std::optional<CurveKind> NamedCurveTextKind(std::string_view extension, std::string_view header);
+
 struct ImportSettings {
     CurveKind kind = CurveKind::Response;
     int32_t sampleRate = 48000; // Hz, > 0

@@ -412,12 +412,21 @@ ParsedCurveText ParseCurveText(std::string_view text, CurveKind kind, const Colu
     return parsed;
 }
 
-CurveKind CurveTextKind(std::string_view extension, std::string_view header)
+std::optional<CurveKind> NamedCurveTextKind(std::string_view extension, std::string_view header)
 {
     const std::string lower = Lower(extension);
     if (lower == "zma")
         return CurveKind::Impedance;
-    if (lower != "frd" && NamesOneOf(header, {"impedance", "ohm", "ohms"}))
+    if (lower == "frd")
+        return CurveKind::Response;
+    if (NamesOneOf(header, {"impedance", "ohm", "ohms"}))
         return CurveKind::Impedance;
-    return CurveKind::Response;
+    if (NamesOneOf(header, {"db", "dbspl", "spl"}))
+        return CurveKind::Response;
+    return std::nullopt;
+}
+
+CurveKind CurveTextKind(std::string_view extension, std::string_view header)
+{
+    return NamedCurveTextKind(extension, header).value_or(CurveKind::Response);
 }

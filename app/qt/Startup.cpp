@@ -6,10 +6,13 @@
 #include "app/SettingsValidation.h"
 #include "app/SplashTiming.h"
 #include "app/ToneSequences.h"
+#include "app/ViewerChannel.h"
+#include "app/ViewerSwitches.h"
 #include "app/qt/Alerts.h"
 #include "app/qt/Pictures.h"
 #include "app/qt/Sound.h"
 #include "app/qt/TBox.h"
+#include "app/qt/ViewerServer.h"
 #include "app/qt/VoxaApplication.h"
 #include "app/qt/Windows.h"
 #include "curves/CommandLineCurves.h"
@@ -29,6 +32,8 @@
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <system_error>
 
 namespace
@@ -121,6 +126,17 @@ void openOnceRunning(const std::vector<std::string>& curveFiles)
     });
 }
 
+// A start that waits for another viewer's start to finish gives up waiting
+// after this long and goes on as if alone.
+constexpr std::chrono::milliseconds kStartLockWait {8000};
+
+// The socket of this user's viewer on this display with this configuration,
+// where its folder can be used.
+std::optional<std::string> viewerSocketPath()
+{
+    return UsableSocketPath(CurrentViewerScope(FindConfigLocation(ProgramDir).savePath));
+}
+
 } // namespace
 
 std::vector<std::string> LoadSettings()
@@ -152,12 +168,20 @@ void ReportRepairedSettings(const std::vector<std::string>& names)
 
 int RunProgram(int argc, char** argv)
 {
-    VoxaApplication app(argc, argv);
-    CommandLine.assign(argv, argv + argc);
+    const std::vector<std::string> args(argv, argv + argc);
     // Taken before a file box changes the current directory.
-    const std::vector<std::string> curveFiles
-        = CurveFilesOnCommandLine(CommandLine, currentDirectory());
+    const std::vector<std::string> curveFiles = CurveFilesOnCommandLine(args, currentDirectory());
     ProgramDir = ProgramDirectoryOf(RunningProgramPath());
+    // Until this viewer listens, or has handed its files to the one running.
+    const std::optional<std::string> socketPath = viewerSocketPath();
+    std::optional<StartLock> startLock;
+    if (socketPath)
+        startLock.emplace(*socketPath, kStartLockWait);
+    const bool handOver = socketPath && !curveFiles.empty() && !NewWindowRequested(args);
+    if (handOver && HandOverPaths(*socketPath, curveFiles))
+        return 0;
+    VoxaApplication app(argc, argv);
+    CommandLine.assign(argv, argv + argc); // without the options Qt took
     InstallFontSubstitutes();
     try {
         CurveKindText = "--";
@@ -184,6 +208,11 @@ int RunProgram(int argc, char** argv)
         ReportRepairedSettings(repaired);
         MainForm->Timer1->start();
         openOnceRunning(curveFiles);
+        // A viewer that did not take the files just now is not asked again.
+        std::unique_ptr<ViewerServer> server;
+        if (socketPath)
+            server = std::make_unique<ViewerServer>(*socketPath, !handOver);
+        startLock.reset();
         app.exec();
     } catch (const ProgramEnd&) {
     }

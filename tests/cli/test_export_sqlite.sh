@@ -11,7 +11,8 @@ db=$WORK/archive.db
 
 run export "$dir" --format sqlite -o "$db"
 expect_rc 0 "export of the examples into a database"
-[ "$(sql "$db" "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name" | tr '\n' ' ')" = "curves points " ] \
+[ "$(sql "$db" "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name" | tr '\n' ' ')" = \
+    "curve_files curves points voxacurve_export " ] \
     || fail "tables: $(sql "$db" .schema)"
 [ "$(sql "$db" "SELECT group_concat(name || ':' || type, ' ') FROM pragma_table_info('curves')")" = \
     "id:INTEGER path:BLOB path_text:TEXT kind:TEXT extension:TEXT sample_rate:INTEGER transform_length:INTEGER band_low:REAL band_high:REAL level_factor:REAL serial_resistor:REAL smoothing:INTEGER points_per_octave:INTEGER" ] \
@@ -44,12 +45,20 @@ run export "$dir/MIC.AE" --format sqlite -o "$db"
 expect_rc 1 "a second export into an existing database"
 expect_in "$ERR" "archive.db: exists already; give --append to add the curves to it" "refusal"
 [ "$(sql "$db" 'SELECT count(*) FROM curves')" = 7 ] || fail "the refused export changed the database"
-run export "$dir/MIC.AE" --format sqlite -o "$db" --append --smooth 1/3 --ppo 0
+cp "$dir/MIC.AE" "$WORK/MIC2.AE"
+run export "$WORK/MIC2.AE" --format sqlite -o "$db" --append
 expect_rc 0 "--append"
-[ "$(sql "$db" 'SELECT count(*), max(smoothing), max(points_per_octave IS NULL) FROM curves')" = "8|3|1" ] \
+[ "$(sql "$db" 'SELECT count(*), max(points_per_octave) FROM curves')" = "8|48" ] \
     || fail "appended row: $(sql "$db" 'SELECT * FROM curves WHERE id = 8')"
+[ "$(sql "$db" 'SELECT count(*) FROM points WHERE curve = 8')" = \
+    "$(sql "$db" "SELECT count(*) FROM points p JOIN curves c ON c.id = p.curve WHERE c.path_text LIKE '%/MIC.AE'")" ] \
+    || fail "the appended copy's points differ from those of MIC.AE"
+run export "$dir/MIC.AE" --format sqlite -o "$WORK/own.db" --smooth 1/3 --ppo 0
+expect_rc 0 "export of the own bins, smoothed"
+[ "$(sql "$WORK/own.db" 'SELECT count(*), max(smoothing), max(points_per_octave IS NULL) FROM curves')" = "1|3|1" ] \
+    || fail "row of the smoothed own bins: $(sql "$WORK/own.db" 'SELECT * FROM curves')"
 run export "$dir/MIC.AE" --smooth 1/3 -o -
-[ "$(grep -vc '^\*' <<<"$OUT")" = "$(sql "$db" 'SELECT count(*) FROM points WHERE curve = 8')" ] \
+[ "$(grep -vc '^\*' <<<"$OUT")" = "$(sql "$WORK/own.db" 'SELECT count(*) FROM points WHERE curve = 1')" ] \
     || fail "--ppo 0 does not give the own bins"
 printf 'not a database' >"$WORK/other.db"
 run export "$dir/MIC.AE" --format sqlite -o "$WORK/other.db" --append

@@ -1,5 +1,6 @@
 # The manual page voxacurve.1 names every command and option that
-# `voxacurve --help` names, so a new option cannot go undocumented.
+# `voxacurve --help` and each `voxacurve COMMAND --help` name, so a new
+# option cannot go undocumented.
 source "$(dirname "$0")/lib.sh"
 
 page=$(dirname "$0")/../../packaging/voxacurve.1
@@ -9,6 +10,13 @@ run --help
 expect_rc 0 "--help"
 commands=$(sed -n 's/^ *voxacurve \([a-z]*\).*/\1/p' <<<"$OUT" | sort -u)
 options=$(grep -oE '(^|[][ |])--?[a-zA-Z0-9][a-zA-Z0-9-]*' <<<"$OUT" | sed 's/^[][ |]//' | sort -u)
+# Each command's own help: the options it gives a line each.
+for command in $commands; do
+    run "$command" --help
+    expect_rc 0 "$command --help"
+    options+=$'\n'$(sed -n '/^options:$/,/^$/s/^  \(--\?[a-zA-Z0-9][a-zA-Z0-9-]*\).*/\1/p' <<<"$OUT")
+done
+options=$(grep -v '^$' <<<"$options" | sort -u)
 [ "$(wc -l <<<"$commands")" -ge 6 ] || fail "too few commands read from --help: $commands"
 [ "$(wc -l <<<"$options")" -ge 20 ] || fail "too few options read from --help: $options"
 

@@ -1,4 +1,4 @@
-# The file manager's thumbnail of a curve file: a PNG of exactly the size
+# The file manager's thumbnail of a curve file or text: a PNG of exactly the size
 # asked, the grid and the trace in the viewer's colours; a file that cannot
 # be drawn gives exit 1 and no picture, and a picture already there stays.
 source "$(dirname "$0")/lib.sh"
@@ -11,7 +11,10 @@ pixels_of() {
         awk -v colour="#$2" 'toupper($3) == colour {n += $1} END {print n + 0}'
 }
 
-for file in SPEAKER.EA SPEAKER.OHM ROOM.AA; do
+# Texts too, as the curve file import makes of them.
+"$VOXACURVE" export "$dir/SPEAKER.EA" -o - >"$dir/speaker.frd"
+"$VOXACURVE" export "$dir/SPEAKER.OHM" -o - >"$dir/SPEAKER.ZMA"
+for file in SPEAKER.EA SPEAKER.OHM ROOM.AA speaker.frd SPEAKER.ZMA; do
     for size in 128 256; do
         out=$WORK/$file-$size.png
         run thumbnail "$dir/$file" "$out" "$size"

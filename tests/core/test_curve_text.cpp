@@ -378,21 +378,35 @@ TEST(CurveText, TextsThatCannotBeReadSayWhy)
 
 TEST(CurveText, KindOfATextByItsExtensionThenItsHeader)
 {
+    // The kind CurveTextKind gives, and the one the text names (or none).
     struct Case {
         const char* extension;
         const char* header;
         CurveKind kind;
+        std::optional<CurveKind> named;
     };
     const Case cases[] = {
-        {"ZMA", "", CurveKind::Impedance},
-        {"frd", "Frequency,Impedance", CurveKind::Response},
-        {"csv", "Frequency (Hz),Impedance (Ohm),Phase (deg)", CurveKind::Impedance},
-        {"TXT", "Freq(Hz) Ohms", CurveKind::Impedance},
-        {"csv", "Frequency (Hz),Magnitude (dB),Phase (deg)", CurveKind::Response},
-        {"txt", "", CurveKind::Response},
-        {"csv", "Frequency,Ohmic", CurveKind::Response},
+        {"ZMA", "", CurveKind::Impedance, CurveKind::Impedance},
+        {"zma", "Frequency SPL", CurveKind::Impedance, CurveKind::Impedance},
+        {"frd", "Frequency,Impedance", CurveKind::Response, CurveKind::Response},
+        {"FRD", "", CurveKind::Response, CurveKind::Response},
+        {"csv", "Frequency (Hz),Impedance (Ohm),Phase (deg)", CurveKind::Impedance,
+            CurveKind::Impedance},
+        {"TXT", "Freq(Hz) Ohms", CurveKind::Impedance, CurveKind::Impedance},
+        {"txt", "Hz;Ohm;dB", CurveKind::Impedance, CurveKind::Impedance},
+        {"csv", "Frequency (Hz),Magnitude (dB),Phase (deg)", CurveKind::Response,
+            CurveKind::Response},
+        {"TXT", "Freq dBSPL", CurveKind::Response, CurveKind::Response},
+        {"txt", "Hz;SPL", CurveKind::Response, CurveKind::Response},
+        {"txt", "", CurveKind::Response, std::nullopt},
+        {"csv", "Frequency,Magnitude", CurveKind::Response, std::nullopt},
+        {"csv", "Frequency,Ohmic", CurveKind::Response, std::nullopt},
+        {"csv", "Frequency,Ohmic,dBs", CurveKind::Response, std::nullopt},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(CurveTextKind(c.extension, c.header), c.kind) << c.extension << " " << c.header;
+        EXPECT_EQ(NamedCurveTextKind(c.extension, c.header), c.named)
+            << c.extension << " " << c.header;
+    }
     EXPECT_EQ(ParseCurveText("* x\nHz;Ohm\n20;6\n40;7\n", CurveKind::Response).header, "Hz;Ohm");
 }

@@ -129,6 +129,27 @@ TEST(FileReplace, EveryLegalNameHasATemporaryThatFits)
     }
 }
 
+// A writer that fills its own temporary gives it the target's name only
+// while that name is free: a file that took the name meanwhile stays.
+TEST(FileReplace, RenameIfFreeNeverReplaces)
+{
+    TempDir tmp;
+    const std::string target = tmp.dir() + "x.db";
+    std::string first, second;
+    ASSERT_EQ(CreateTemporaryFor(target, kMarker, first), 0);
+    ASSERT_EQ(CreateTemporaryFor(target, kMarker, second), 0);
+    EXPECT_NE(first, second);
+    writeText(first, "first");
+    writeText(second, "second");
+    EXPECT_EQ(RenameIfFree(first, target), 0);
+    EXPECT_EQ(RenameIfFree(second, target), EEXIST);
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "first");
+    EXPECT_EQ(namesIn(tmp.dir()),
+        (std::vector<std::string> {fs::path(second).filename().string(), "x.db"}))
+        << "the temporary that lost is the writer's to remove";
+}
+
 // Temporaries named by writers that ended (gone, another process under
 // the same id, another boot) are removed by a write of any file beside
 // them; those of this process and of another PID namespace stay.

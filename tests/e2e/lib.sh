@@ -55,6 +55,14 @@ wait_exit() {
     wait "$VIEWER_PID" || EXIT_CODE=$?
 }
 
+# A screenshot without the pointer over the picture; prints its path.
+shot_of() {
+    xdotool mousemove 0 0
+    sleep 0.5
+    import -window root "$E2E_WORK/$1.png"
+    echo "$E2E_WORK/$1.png"
+}
+
 # The colour of one screen pixel as rrggbb.
 pixel_at() {
     local file=$1 x=$2 y=$3

@@ -51,7 +51,7 @@ messages=$(XDG_DATA_DIRS=$work update-mime-database "$work/mime" 2>&1) ||
     { echo "FAIL: update-mime-database: $messages" >&2; exit 1; }
 [ -z "$messages" ] || { echo "FAIL: update-mime-database: $messages" >&2; exit 1; }
 types=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$share/mime/packages/voxa32vw.xml" | sort)
-[ "$(wc -l <<<"$types")" = 2 ] || { echo "FAIL: MIME types: $types" >&2; exit 1; }
+[ "$(wc -l <<<"$types")" = 4 ] || { echo "FAIL: MIME types: $types" >&2; exit 1; }
 for file in "$entry" "$share/thumbnailers/voxa32vw.thumbnailer"; do
     named=$(sed -n 's/^MimeType=//p' "$file" | tr ';' '\n' | grep . | sort)
     [ "$named" = "$types" ] || { echo "FAIL: $(basename "$file") names $named, not $types" >&2; exit 1; }

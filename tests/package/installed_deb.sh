@@ -1,8 +1,8 @@
 # The .deb on this machine as a user meets it: dpkg -i puts the programs into
 # /usr and the triggers of the MIME and desktop databases make curve files
 # known to the desktop; as a user who is not root, xdg-mime and gio see the
-# curve types and the viewer for them, the thumbnailer's own command line
-# draws thumbnails without a display, voxacurve reads the installed example
+# curve types and the FRD and ZMA text types and the viewer for them, the
+# thumbnailer's own command line draws thumbnails without a display, voxacurve reads the installed example
 # curves, the viewer starts with the site's default configuration, prints
 # through its print module and quits; dpkg -r and --purge take everything
 # away again, the databases included.
@@ -94,7 +94,34 @@ ROOM.AA $response
 room.aa $response
 X.OHM $impedance
 FILES
-for type in $response $impedance; do
+# FRD and ZMA texts have types of their own, plain text underneath, so the
+# viewer and a text editor are offered; CSV stays the desktop's own.
+printf '* tweeter\n20 80.5 0\n1000 85 0\n20000 82 0\n' >"$home/x.frd"
+printf '* woofer\n10 6.5 0\n100 30 0\n20000 9 0\n' >"$home/x.zma"
+cp "$home/x.frd" "$home/Y.FRD"
+printf 'Frequency,SPL\n20,80\n20000,80\n' >"$home/x.csv"
+chown "$user:" "$home"/x.* "$home/Y.FRD"
+frd=text/x-voxa32-frd
+zma=text/x-voxa32-zma
+while read -r name type; do
+    got=$(as_user xdg-mime query filetype "$home/$name")
+    [ "$got" = "$type" ] || fail "xdg-mime: $name is $got, not $type"
+done <<FILES
+x.frd $frd
+Y.FRD $frd
+x.zma $zma
+FILES
+case $(as_user xdg-mime query filetype "$home/x.csv") in
+    *voxa32*) fail "x.csv is claimed: $(as_user xdg-mime query filetype "$home/x.csv")" ;;
+esac
+plain_apps=$(as_user gio mime text/plain | sed -n 's/^\t//p')
+for type in $frd $zma; do
+    grep -qx "$type text/plain" /usr/share/mime/subclasses || fail "$type is no subclass of text/plain"
+    for app in $plain_apps; do
+        grep -qF "$app" <<<"$(as_user gio mime "$type")" || fail "gio mime $type: no $app for plain text"
+    done
+done
+for type in $response $impedance $frd $zma; do
     apps=$(as_user gio mime "$type")
     grep -q 'voxa32vw\.desktop' <<<"$apps" || fail "gio mime $type: $apps"
     [ "$(as_user xdg-mime query default "$type")" = voxa32vw.desktop ] ||
@@ -119,6 +146,10 @@ for size in 128 256; do
     [ "$(identify -format '%m %wx%h' "$home/thumb-$size.png")" = "PNG ${size}x${size}" ] ||
         fail "the thumbnail at $size: $(identify "$home/thumb-$size.png")"
 done
+thumbnail "$home/x.frd" "$home/thumb-frd.png" 128 2>"$E2E_WORK/thumb.log" ||
+    fail "the thumbnailer on an FRD text: $(cat "$E2E_WORK/thumb.log")"
+[ "$(identify -format '%m %wx%h' "$home/thumb-frd.png")" = "PNG 128x128" ] ||
+    fail "the thumbnail of an FRD text: $(identify "$home/thumb-frd.png")"
 if thumbnail "$home/BROKEN.EA" "$home/broken.png" 128 2>/dev/null; then
     fail "the thumbnailer drew a truncated file"
 fi

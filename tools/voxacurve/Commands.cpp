@@ -4,7 +4,6 @@
 #include "app/WriteWhole.h"
 #include "curves/CurveInfo.h"
 #include "curves/CurveText.h"
-#include "curves/ExampleCurves.h"
 #include "curves/NameQuoting.h"
 #include "curves/OctaveSmoothing.h"
 #include "tools/voxacurve/Arguments.h"
@@ -41,11 +40,8 @@ std::string ExportText(const std::string& source, const CurveSummary& summary,
     std::optional<int> smoothing, std::ostream& err)
 {
     BandValues band = ReadBandValues(file, summary.kind, summary.serialResistor);
-    if (band.undrawable > 0)
-        err << "voxacurve: " << QuotedName(source) << ": warning: " << band.undrawable
-            << " values the viewer cannot draw (<= 0, NaN or infinite) left out\n";
-    if (band.points.empty())
-        err << "voxacurve: " << QuotedName(source) << ": warning: no values in the band\n";
+    for (const std::string& warning : BandWarnings(band))
+        err << "voxacurve: " << QuotedName(source) << ": " << warning << '\n';
     if (perOctave)
         band.points = ResamplePerOctave(band.points, summary.kind, *perOctave);
     return FormatCurveText(
@@ -63,11 +59,6 @@ CurveSummary SummarizeAnyCurve(const std::string& name, const CurveTextOptions& 
     if (text.error)
         summary.refusal = *text.error;
     return summary;
-}
-
-std::string Located(const std::string& file, int line)
-{
-    return line > 0 ? file + ":" + std::to_string(line) : file;
 }
 
 } // namespace
@@ -165,57 +156,4 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
             fail("cannot write " + QuotedName(target) + ": " + *writeError);
     }
     return exitCode;
-}
-
-int RunImport(const std::vector<std::string>& args, std::ostream&, std::ostream& err)
-{
-    const ParsedArguments parsed
-        = ParseArguments(args, WithCurveTextOptions({{"-o", true}, {"--serial-resistor", true}}));
-    if (parsed.files.size() != 1)
-        throw UsageError("import takes exactly one FILE");
-    const std::string output = parsed.value("-o", "");
-    const auto kind = CurveKindOfName(output);
-    if (output.empty() || output == "-" || !kind)
-        throw UsageError("import needs -o OUT.EE, .EA, .AE, .AA or .OHM");
-    const CurveTextOptions textOptions = CurveTextOptionsOf(parsed);
-    ImportSettings settings = textOptions.settings;
-    settings.kind = *kind;
-
-    const std::string& source = parsed.files.front();
-    std::string text;
-    if (const auto readError = ReadWholeFile(source, kMaxTextBytes, text)) {
-        err << "voxacurve: " << QuotedName(source) << ": " << *readError << '\n';
-        return kExitFailed;
-    }
-    const ParsedCurveText curveText = ParseCurveText(text, settings.kind, textOptions.columns);
-    if (curveText.error) {
-        err << "voxacurve: " << Located(QuotedName(source), curveText.error->line) << ": "
-            << curveText.error->message << '\n';
-        return kExitFailed;
-    }
-    const ImportedCurve curve = BuildImportedCurve(curveText.points, settings);
-    if (curve.error) {
-        err << "voxacurve: " << Located(QuotedName(source), curve.error->line) << ": "
-            << curve.error->message << '\n';
-        return kExitFailed;
-    }
-    const std::vector<unsigned char> bytes = EncodeCurveFile(curve.header, curve.values);
-    const CurveFile result = ParseCurveFile(bytes);
-    if (const auto refusal = CurveRefusal(result, settings.kind)) {
-        err << "voxacurve: " << QuotedName(output)
-            << ": the viewer would refuse the result: " << *refusal << '\n';
-        return kExitFailed;
-    }
-    if (ReadBandValues(result, settings.kind, settings.serialResistor).points.empty()) {
-        err << "voxacurve: " << QuotedName(source) << ": "
-            << NoBinBetween(
-                   settings, curveText.points.front().frequency, curveText.points.back().frequency)
-            << "; give a larger --length or a wider band\n";
-        return kExitFailed;
-    }
-    if (const auto writeError = WriteWhole(output, bytes, Flush::ToDisk)) {
-        err << "voxacurve: cannot write " << QuotedName(output) << ": " << *writeError << '\n';
-        return kExitFailed;
-    }
-    return kExitOk;
 }

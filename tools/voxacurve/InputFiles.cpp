@@ -69,7 +69,8 @@ std::vector<KnownOption> WithFileListOptions(std::vector<KnownOption> known)
     return known;
 }
 
-int ExpandInputFiles(ParsedArguments& parsed, std::istream& in, std::ostream& err)
+int ExpandInputFiles(
+    ParsedArguments& parsed, std::istream& in, std::ostream& err, WalkedName wanted)
 {
     std::vector<std::string> names = parsed.files;
     int problems = 0;
@@ -92,7 +93,7 @@ int ExpandInputFiles(ParsedArguments& parsed, std::istream& in, std::ostream& er
         }
         std::move(listed.names.begin(), listed.names.end(), std::back_inserter(names));
     }
-    ArchiveFiles expanded = ExpandCurveNames(names);
+    ArchiveFiles expanded = ExpandCurveNames(names, wanted);
     for (const std::string& problem : expanded.problems)
         err << "voxacurve: " << problem << '\n';
     for (const std::string& repeat : expanded.repeats)

@@ -4,6 +4,7 @@
 // list (--files-from FILE, --files-from - for the standard input, -0 for
 // NUL-separated names).
 
+#include "curves/ArchiveFiles.h"
 #include "tools/voxacurve/Arguments.h"
 
 #include <iosfwd>
@@ -13,7 +14,7 @@
 std::vector<KnownOption> WithFileListOptions(std::vector<KnownOption> known);
 
 // Replaces parsed.files by the files to read: the names given, then those of
-// --files-from, directories walked, each file once (a file reached again is
+// --files-from, directories walked for the names wanted, each file once (a file reached again is
 // left out and said so on err). The file list is a regular file, a pipe or
 // the standard input of at most kMaxTextBytes; a UTF-8 byte order mark at
 // its start is dropped. What could not be walked or read (a directory that
@@ -21,4 +22,5 @@ std::vector<KnownOption> WithFileListOptions(std::vector<KnownOption> known);
 // reason"); returns how many such inputs there were, for the commands to
 // count among the files refused. UsageError for -0 without --files-from. in
 // is the standard input.
-int ExpandInputFiles(ParsedArguments& parsed, std::istream& in, std::ostream& err);
+int ExpandInputFiles(ParsedArguments& parsed, std::istream& in, std::ostream& err,
+    WalkedName wanted = IsCurveFileName);

@@ -22,24 +22,6 @@
 namespace
 {
 
-// The curve file, or the curve file a curve text makes; the kind, or the
-// reason there is no curve.
-std::variant<std::pair<CurveFile, CurveKind>, std::string> ReadAnyCurve(
-    const std::string& name, const CurveTextOptions& texts)
-{
-    if (IsCurveTextName(name)) {
-        TextCurve text = ReadTextCurve(name, texts);
-        if (text.error)
-            return *text.error;
-        return std::pair(std::move(text.file), text.kind);
-    }
-    const std::optional<CurveKind> kind = CurveKindOfName(name);
-    if (!kind)
-        return std::string(
-            "not a curve file name (EE, EA, AE, AA or OHM) nor a curve text (frd, zma, csv, txt)");
-    return std::pair(ReadCurveFile(name), *kind);
-}
-
 // Paints the picture of the curves in their order and colours with the
 // extras; a curve whose drawing faults is left out and the picture painted
 // again without it, as the viewer removes it. Returns the faulted curves'

@@ -28,8 +28,7 @@ void Step(sqlite3* db, sqlite3_stmt* statement)
 Database OpenDatabase(const std::string& path)
 {
     sqlite3* db = nullptr;
-    const int result
-        = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     Database database(db);
     if (result != SQLITE_OK)
         throw DatabaseError(db ? sqlite3_errmsg(db) : "out of memory");

@@ -35,5 +35,6 @@ Statement Prepare(sqlite3* db, const char* sql);
 // Runs a bound statement to its end and makes it ready for new values.
 void Step(sqlite3* db, sqlite3_stmt* statement);
 
-// Opens the file for writing, making it when it is not there.
+// Opens an existing database file (an empty file is an empty database) for
+// writing; never makes one.
 Database OpenDatabase(const std::string& path);

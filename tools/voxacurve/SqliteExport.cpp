@@ -1,14 +1,20 @@
 #include "tools/voxacurve/SqliteExport.h"
 
+#include "app/FileReplace.h"
 #include "curves/CurveInfo.h"
 #include "curves/CurveText.h"
 #include "curves/NameQuoting.h"
 #include "curves/OctaveSmoothing.h"
 #include "tools/voxacurve/InputFiles.h"
 #include "tools/voxacurve/ReadAhead.h"
+#include "tools/voxacurve/SqliteArchive.h"
 #include "tools/voxacurve/SqliteDatabase.h"
 #include "tools/voxacurve/SqlitePoints.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <iostream>
@@ -20,38 +26,9 @@ namespace
 
 namespace fs = std::filesystem;
 
-// Created in a new database. The points are kept in the order of their key,
-// frequency then curve, so "all curves at a frequency" is one range of the
-// table, without an index beside it; the points are written in that order
-// (see PointRuns), so a new table is filled from its start to its end.
-constexpr const char* kSchema = R"(
-CREATE TABLE curves (
-    id INTEGER PRIMARY KEY,
-    path BLOB NOT NULL,
-    path_text TEXT NOT NULL,
-    kind TEXT NOT NULL,
-    extension TEXT NOT NULL,
-    sample_rate INTEGER NOT NULL,
-    transform_length INTEGER NOT NULL,
-    band_low REAL NOT NULL,
-    band_high REAL NOT NULL,
-    level_factor REAL NOT NULL,
-    serial_resistor REAL,
-    smoothing INTEGER,
-    points_per_octave INTEGER
-);
-CREATE TABLE points (
-    curve INTEGER NOT NULL REFERENCES curves(id),
-    frequency REAL NOT NULL,
-    value REAL NOT NULL,
-    PRIMARY KEY (frequency, curve)
-) WITHOUT ROWID;
-)";
-
 struct SqliteOptions {
     std::string output;
-    int perOctave = 48; // 0: the curve's own bins
-    std::optional<int> smoothing;
+    ArchiveSettings settings;
     float serialResistor = 0;
     bool append = false;
 };
@@ -63,9 +40,9 @@ SqliteOptions SqliteOptionsOf(const ParsedArguments& parsed)
     if (options.output.empty() || options.output == "-")
         throw UsageError("--format sqlite needs -o DB, a database file");
     if (parsed.values.contains("--ppo"))
-        options.perOctave
+        options.settings.perOctave
             = static_cast<int>(ParseIntegerOption("--ppo", parsed.values.at("--ppo"), 0, 1000));
-    options.smoothing = SmoothingOf(parsed);
+    options.settings.smoothing = SmoothingOf(parsed);
     options.serialResistor = SerialResistorOf(parsed);
     options.append = parsed.has("--append");
     return options;
@@ -97,13 +74,15 @@ public:
             m_sorting.wait();
     }
 
-    void add(const CurveSummary& summary, std::span<const BandPoint> points)
+    // The new curve's row id.
+    sqlite3_int64 add(const CurveSummary& summary, std::span<const BandPoint> points)
     {
         const sqlite3_int64 curve = m_curves.insert(summary);
         if (m_gathering.size() + points.size() > kPointsPerChunk)
             handOver();
         for (const BandPoint& point : points)
             m_gathering.push_back({point.frequency, curve, point.magnitude});
+        return curve;
     }
 
     // Hands over the rest and waits for the runs; throws their failure.
@@ -137,11 +116,15 @@ private:
 constexpr unsigned kReadingThreads = 2;
 constexpr std::size_t kFilesReadAhead = 64;
 
-// What the export writes of one file: its summary (refused or not) and its
-// points.
+// What the export writes of one file: its summary (refused or not), its
+// points and what to say of them, and the file's identity; or the name the
+// database holds the file under already.
 struct CurvePoints {
     CurveSummary summary;
     std::vector<BandPoint> points;
+    std::vector<std::string> warnings;
+    std::optional<FileIdentity> file;
+    const std::string* heldAs = nullptr;
 };
 
 // The summary the database takes: SummarizeCurveFile's without the range of
@@ -160,37 +143,146 @@ CurveSummary SummaryOfRow(const std::string& name, const CurveFile& file, float 
     return summary;
 }
 
-CurvePoints ReadCurvePoints(const std::string& name, const SqliteOptions& options)
+CurvePoints ReadCurvePoints(
+    const std::string& name, const SqliteOptions& options, const KnownFiles& known)
 {
+    CurvePoints read;
+    read.summary.name = name;
+    read.file = IdentityOfFile(name);
+    if (read.file && (read.heldAs = known.find(*read.file)))
+        return read;
     CurveFile file = ReadCurveFile(name);
-    CurvePoints read {SummaryOfRow(name, file, options.serialResistor), {}};
+    read.summary = SummaryOfRow(name, file, options.serialResistor);
     if (read.summary.refusal)
         return read;
-    if (options.smoothing)
-        SmoothCurveBand(file, *options.smoothing);
+    const ArchiveSettings& settings = options.settings;
+    if (settings.smoothing)
+        SmoothCurveBand(file, *settings.smoothing);
     BandValues band = ReadBandValues(file, read.summary.kind, read.summary.serialResistor);
-    read.points = options.perOctave > 0
-        ? ResamplePerOctave(band.points, read.summary.kind, options.perOctave)
+    read.warnings = BandWarnings(band);
+    read.points = settings.perOctave > 0
+        ? ResamplePerOctave(band.points, read.summary.kind, settings.perOctave)
         : std::move(band.points);
     return read;
 }
 
-// The database's tables: made in a new one, checked in one to append to.
-void PrepareTables(sqlite3* db, bool fresh)
+// Writes every curve of the command line into the database, within its
+// transaction, leaving out the files it holds already. Returns the exit code.
+int WriteCurves(sqlite3* db, const ParsedArguments& parsed, const SqliteOptions& options,
+    const KnownFiles& known, std::ostream& err)
 {
-    if (fresh) {
-        Execute(db, kSchema);
-        return;
+    int exitCode = kExitOk;
+    CurveWriter curves(db, {options.settings.smoothing, options.settings.perOctave});
+    FileWriter files(db);
+    PointRuns runs;
+    ChunkPipeline pipeline(curves, runs);
+    ReadAhead<CurvePoints> reading(
+        parsed.files.size(),
+        [&](std::size_t i) { return ReadCurvePoints(parsed.files[i], options, known); },
+        kReadingThreads, kFilesReadAhead);
+    while (const std::optional<CurvePoints> read = reading.next()) {
+        const std::string name = QuotedName(read->summary.name);
+        if (read->heldAs) {
+            err << "voxacurve: " << name << ": in " << options.output << " already as "
+                << QuotedName(*read->heldAs) << ", left out\n";
+            continue;
+        }
+        if (read->summary.refusal) {
+            err << "voxacurve: " << name << ": refused: " << *read->summary.refusal << '\n';
+            exitCode = kExitFailed;
+            continue;
+        }
+        for (const std::string& warning : read->warnings)
+            err << "voxacurve: " << name << ": " << warning << '\n';
+        const sqlite3_int64 curve = pipeline.add(read->summary, read->points);
+        if (read->file)
+            files.insert(curve, *read->file);
+    }
+    pipeline.finish();
+    runs.writeInto(db);
+    return exitCode;
+}
+
+// Marks the temporary a new database is made under beside its name.
+constexpr const char* kTemporaryMarker = ".voxacurve-export.";
+
+// A new database is made under a temporary name and given its name only
+// when it is whole and the name still free: a killed export leaves no
+// database behind (its temporary is removed by a later export), and one that
+// loses a race for the name never touches the winner's file.
+int ExportIntoNewDatabase(
+    const ParsedArguments& parsed, const SqliteOptions& options, std::ostream& err)
+{
+    std::string temporary;
+    if (const int error = CreateTemporaryFor(options.output, kTemporaryMarker, temporary)) {
+        err << "voxacurve: " << options.output
+            << ": cannot make a temporary file beside it: " << std::strerror(error) << '\n';
+        return kExitFailed;
     }
     try {
-        Prepare(db,
-            "SELECT id, path, path_text, kind, extension, sample_rate, transform_length, "
-            "band_low, band_high, level_factor, serial_resistor, smoothing, "
-            "points_per_octave FROM curves");
-        Prepare(db, "SELECT curve, frequency, value FROM points");
-    } catch (const DatabaseError& error) {
-        throw DatabaseError(std::string("not a database of voxacurve export: ") + error.what());
+        int exitCode;
+        {
+            const Database db = OpenDatabase(temporary);
+            // No other program opens the temporary and a failure removes it,
+            // so it needs no journal beside it (nor room for its name).
+            Execute(db.get(), "PRAGMA journal_mode = MEMORY");
+            // Written lazily, as the text export writes: only a power failure
+            // right after the export could lose it.
+            Execute(db.get(), "PRAGMA synchronous = OFF");
+            // A new table of points grows only at its end, which the library's
+            // small default cache holds; a quarter of the writes of the
+            // default 4 kB pages.
+            Execute(db.get(), "PRAGMA page_size = 16384");
+            Execute(db.get(), "BEGIN IMMEDIATE");
+            CreateArchiveTables(db.get(), options.settings);
+            exitCode = WriteCurves(db.get(), parsed, options, KnownFiles(), err);
+            Execute(db.get(), "COMMIT");
+        }
+        if (const int error = RenameIfFree(temporary, options.output))
+            throw DatabaseError(error == EEXIST
+                    ? "exists already: another program made it while this export ran; "
+                      "nothing was written"
+                    : std::strerror(error));
+        return exitCode;
+    } catch (const DatabaseError& failure) {
+        err << "voxacurve: " << options.output << ": " << failure.what() << '\n';
+        ::unlink(temporary.c_str());
+        return kExitFailed;
     }
+}
+
+// Time an --append waits for another program's lock on the database.
+constexpr int kLockWaitMs = 5000;
+
+// The curves are added in one transaction under the library's journal: a
+// killed --append is rolled back when the database is next opened.
+int AppendToDatabase(const ParsedArguments& parsed, const SqliteOptions& options, std::ostream& err)
+{
+    try {
+        const Database db = OpenDatabase(options.output);
+        sqlite3_busy_timeout(db.get(), kLockWaitMs);
+        Execute(db.get(), "PRAGMA synchronous = OFF");
+        // Points added to a table go all over it; a larger cache keeps the
+        // pages they go into.
+        Execute(db.get(), "PRAGMA cache_size = -65536");
+        Execute(db.get(), "BEGIN IMMEDIATE");
+        CheckArchiveToAppend(db.get(), options.settings);
+        KnownFiles known;
+        known.load(db.get());
+        const int exitCode = WriteCurves(db.get(), parsed, options, known, err);
+        Execute(db.get(), "COMMIT");
+        return exitCode;
+    } catch (const DatabaseError& failure) {
+        err << "voxacurve: " << options.output << ": " << failure.what() << '\n';
+        return kExitFailed;
+    }
+}
+
+// The library names a database's journal by its name and "-journal".
+bool JournalNameFits(const std::string& database)
+{
+    constexpr std::size_t kNameMax = 255;
+    return fs::path(database).filename().string().size() + std::strlen("-journal") <= kNameMax;
 }
 
 } // namespace
@@ -199,7 +291,10 @@ int RunSqliteExport(ParsedArguments& parsed, std::ostream& err)
 {
     const SqliteOptions options = SqliteOptionsOf(parsed);
     std::error_code error;
-    const bool exists = fs::exists(options.output, error);
+    // A link to nowhere holds the name too; a name that cannot be looked at
+    // fails where its temporary cannot be made beside it.
+    const fs::file_type type = fs::symlink_status(options.output, error).type();
+    const bool exists = type != fs::file_type::not_found && type != fs::file_type::none;
     if (exists && !options.append) {
         err << "voxacurve: " << options.output
             << ": exists already; give --append to add the curves to it\n";
@@ -207,46 +302,13 @@ int RunSqliteExport(ParsedArguments& parsed, std::ostream& err)
     }
     if (exists && !fs::is_regular_file(options.output, error))
         throw UsageError("-o " + options.output + ": not a regular file");
-    int exitCode = ExpandInputFiles(parsed, std::cin, err) > 0 ? kExitFailed : kExitOk;
-    try {
-        const Database db = OpenDatabase(options.output);
-        // Written lazily, as the text export writes: a crash of the program
-        // still rolls back to the file before, only a power failure right
-        // after the export could lose it.
-        Execute(db.get(), "PRAGMA synchronous = OFF");
-        // A new table of points grows only at its end, which the library's
-        // small default cache holds; points added to a table go all over it,
-        // and a larger cache keeps the pages they go into.
-        if (exists)
-            Execute(db.get(), "PRAGMA cache_size = -65536");
-        else // a quarter of the writes of the default 4 kB pages
-            Execute(db.get(), "PRAGMA page_size = 16384");
-        Execute(db.get(), "BEGIN IMMEDIATE");
-        PrepareTables(db.get(), !exists);
-        CurveWriter curves(db.get(), {options.smoothing, options.perOctave});
-        PointRuns runs;
-        ChunkPipeline pipeline(curves, runs);
-        ReadAhead<CurvePoints> reading(
-            parsed.files.size(),
-            [&](std::size_t i) { return ReadCurvePoints(parsed.files[i], options); },
-            kReadingThreads, kFilesReadAhead);
-        while (const std::optional<CurvePoints> read = reading.next()) {
-            if (read->summary.refusal) {
-                err << "voxacurve: " << QuotedName(read->summary.name)
-                    << ": refused: " << *read->summary.refusal << '\n';
-                exitCode = kExitFailed;
-                continue;
-            }
-            pipeline.add(read->summary, read->points);
-        }
-        pipeline.finish();
-        runs.writeInto(db.get());
-        Execute(db.get(), "COMMIT");
-    } catch (const DatabaseError& failure) {
-        err << "voxacurve: " << options.output << ": " << failure.what() << '\n';
-        if (!exists)
-            fs::remove(options.output, error);
+    if (exists && !JournalNameFits(options.output)) {
+        err << "voxacurve: " << options.output
+            << ": too long a name to append to: its journal's name would pass 255 bytes\n";
         return kExitFailed;
     }
-    return exitCode;
+    const int inputProblems = ExpandInputFiles(parsed, std::cin, err);
+    const int exitCode = exists ? AppendToDatabase(parsed, options, err)
+                                : ExportIntoNewDatabase(parsed, options, err);
+    return inputProblems > 0 ? kExitFailed : exitCode;
 }

@@ -1,5 +1,7 @@
 #include "tools/voxacurve/SqlitePoints.h"
 
+#include "app/FileReplace.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,12 +24,16 @@ constexpr const char* kInsertCurve
 
 // The merged points are read as a table by one INSERT ... SELECT per block:
 // the library takes the values straight from the block, without binding
-// them and starting a statement for every few rows. The table exists only in
-// this connection, nothing of it goes into the file.
-constexpr const char* kPendingTable = "voxacurve_pending_points";
+// them and starting a statement for every few rows. The table lives in the
+// connection's own temp schema, which no database file can hold a table of,
+// and nothing of it goes into the file.
+constexpr const char* kPendingModule = "voxacurve_pending_points";
+constexpr const char* kCreatePending
+    = "CREATE VIRTUAL TABLE temp.voxacurve_pending_points USING voxacurve_pending_points";
+constexpr const char* kDropPending = "DROP TABLE temp.voxacurve_pending_points";
 constexpr const char* kInsertPoints
-    = "INSERT INTO points (curve, frequency, value) "
-      "SELECT curve, frequency, value FROM voxacurve_pending_points";
+    = "INSERT INTO main.points (curve, frequency, value) "
+      "SELECT curve, frequency, value FROM temp.voxacurve_pending_points";
 
 // The rows the statement writing points reads.
 struct Pending {
@@ -119,11 +125,13 @@ int RowidOfPending(sqlite3_vtab_cursor* cursor, sqlite3_int64* rowid)
     return SQLITE_OK;
 }
 
-// Only xConnect, no xCreate: the table is there by its name alone.
+// Made and dropped by the export, with nothing to make or remove beside it.
 sqlite3_module PendingModule()
 {
     sqlite3_module module {};
+    module.xCreate = ConnectPending;
     module.xConnect = ConnectPending;
+    module.xDestroy = DisconnectPending;
     module.xBestIndex = PlanPending;
     module.xDisconnect = DisconnectPending;
     module.xOpen = OpenPending;
@@ -141,10 +149,10 @@ constexpr std::size_t kRowsPerBlock = 1 << 16;
 // Rows read from a run at a time, about 200 kB.
 constexpr std::size_t kRowsPerRead = 1 << 13;
 
-[[noreturn]] void ThrowFileError(const char* what)
+[[noreturn]] void ThrowFileError(const char* what, int error)
 {
     throw DatabaseError(
-        std::string(what) + " the temporary file of points: " + std::strerror(errno));
+        std::string(what) + " the temporary file of points: " + std::strerror(error));
 }
 
 // Reads one run of the file from its start, a few thousand rows at a time.
@@ -175,8 +183,10 @@ private:
         const std::size_t bytes = m_rows.size() * sizeof(PointRow);
         const ssize_t got
             = pread(m_file, m_rows.data(), bytes, static_cast<off_t>(m_next * sizeof(PointRow)));
-        if (got != static_cast<ssize_t>(bytes))
-            ThrowFileError("cannot read");
+        if (got < 0)
+            ThrowFileError("cannot read", errno);
+        if (got != static_cast<ssize_t>(bytes)) // cut short by another program
+            ThrowFileError("cannot read", EIO);
         m_next += m_rows.size();
     }
 
@@ -285,7 +295,7 @@ PointRuns::PointRuns()
         = std::string(directory && *directory ? directory : "/tmp") + "/voxacurve-XXXXXX";
     m_file = mkstemp(name.data());
     if (m_file < 0)
-        ThrowFileError("cannot make");
+        ThrowFileError("cannot make", errno);
     unlink(name.c_str()); // gone with the process, however it ends
 }
 
@@ -297,11 +307,12 @@ PointRuns::~PointRuns()
 void PointRuns::add(std::span<const PointRow> points)
 {
     SortIntoKeyOrder(points, m_sorted, m_slots);
-    const std::size_t bytes = m_sorted.size() * sizeof(PointRow);
-    const ssize_t written
-        = pwrite(m_file, m_sorted.data(), bytes, static_cast<off_t>(m_rows * sizeof(PointRow)));
-    if (written != static_cast<ssize_t>(bytes))
-        ThrowFileError("cannot write");
+    // The runs follow each other: each is written at the end of the file.
+    const std::span<const unsigned char> bytes(
+        reinterpret_cast<const unsigned char*>(m_sorted.data()),
+        m_sorted.size() * sizeof(PointRow));
+    if (const int error = WriteAllBytes(m_file, bytes))
+        ThrowFileError("cannot write", error);
     m_runs.push_back({m_rows, points.size()});
     m_rows += points.size();
 }
@@ -310,24 +321,28 @@ void PointRuns::writeInto(sqlite3* db) const
 {
     static const sqlite3_module kModule = PendingModule();
     Pending pending;
-    Check(db, sqlite3_create_module(db, kPendingTable, &kModule, &pending));
-    const Statement insert = Prepare(db, kInsertPoints);
-    std::vector<RunReader> runs;
-    for (const Run& run : m_runs)
-        runs.emplace_back(m_file, run.first, run.count);
-    // The runs hold the curves in order: at each frequency, all points of
-    // the first run come before those of the second, and so on.
-    std::vector<PointRow> block;
-    block.reserve(kRowsPerBlock);
-    while (const std::optional<double> frequency = LowestHead(runs)) {
-        for (RunReader& run : runs) {
-            for (; !run.done() && run.head().frequency == *frequency; run.pop()) {
-                block.push_back(run.head());
-                if (block.size() == kRowsPerBlock)
-                    InsertBlock(db, insert.get(), pending, block);
+    Check(db, sqlite3_create_module(db, kPendingModule, &kModule, &pending));
+    Execute(db, kCreatePending);
+    { // the statement ends before its table is dropped
+        const Statement insert = Prepare(db, kInsertPoints);
+        std::vector<RunReader> runs;
+        for (const Run& run : m_runs)
+            runs.emplace_back(m_file, run.first, run.count);
+        // The runs hold the curves in order: at each frequency, all points of
+        // the first run come before those of the second, and so on.
+        std::vector<PointRow> block;
+        block.reserve(kRowsPerBlock);
+        while (const std::optional<double> frequency = LowestHead(runs)) {
+            for (RunReader& run : runs) {
+                for (; !run.done() && run.head().frequency == *frequency; run.pop()) {
+                    block.push_back(run.head());
+                    if (block.size() == kRowsPerBlock)
+                        InsertBlock(db, insert.get(), pending, block);
+                }
             }
         }
+        InsertBlock(db, insert.get(), pending, block);
     }
-    InsertBlock(db, insert.get(), pending, block);
+    Execute(db, kDropPending);
     sqlite3_drop_modules(db, nullptr); // its rows are gone with this call
 }

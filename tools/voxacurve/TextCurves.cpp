@@ -1,5 +1,7 @@
 #include "tools/voxacurve/TextCurves.h"
 
+#include "curves/CurveInfo.h"
+
 #include <cstdint>
 
 namespace
@@ -45,4 +47,20 @@ CurveTextOptions CurveTextOptionsOf(const ParsedArguments& parsed)
     settings.serialResistor = SerialResistorOf(parsed);
     options.columns = ColumnChoiceOf(parsed.value("--columns", ""));
     return options;
+}
+
+std::variant<std::pair<CurveFile, CurveKind>, std::string> ReadAnyCurve(
+    const std::string& name, const CurveTextOptions& texts)
+{
+    if (IsCurveTextName(name)) {
+        TextCurve text = ReadTextCurve(name, texts);
+        if (text.error)
+            return *text.error;
+        return std::pair(std::move(text.file), text.kind);
+    }
+    const std::optional<CurveKind> kind = CurveKindOfName(name);
+    if (!kind)
+        return std::string(
+            "not a curve file name (EE, EA, AE, AA or OHM) nor a curve text (frd, zma, csv, txt)");
+    return std::pair(ReadCurveFile(name), *kind);
 }

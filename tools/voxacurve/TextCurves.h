@@ -5,6 +5,9 @@
 #include "curves/TextCurveFile.h"
 #include "tools/voxacurve/Arguments.h"
 
+#include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 // The known options plus --rate, --length and --columns.
@@ -13,3 +16,8 @@ std::vector<KnownOption> WithCurveTextOptions(std::vector<KnownOption> known);
 // The options --rate, --length, --serial-resistor and --columns, or their
 // defaults; UsageError for a value out of range.
 CurveTextOptions CurveTextOptionsOf(const ParsedArguments& parsed);
+
+// The curve file, or the curve file a curve text makes; the kind, or the
+// reason there is no curve (also for a name that is neither).
+std::variant<std::pair<CurveFile, CurveKind>, std::string> ReadAnyCurve(
+    const std::string& name, const CurveTextOptions& texts);

@@ -8,6 +8,7 @@
 #include "plot/FittedScales.h"
 #include "plot/qt/PlotPainter.h"
 #include "tools/voxacurve/Arguments.h"
+#include "tools/voxacurve/TextCurves.h"
 #include "ui/qt/Colours.h"
 
 #include <QBuffer>
@@ -62,8 +63,14 @@ int RunThumbnail(const std::vector<std::string>& args, std::ostream&, std::ostre
     const int size
         = int(ParseIntegerOption("SIZE", parsed.files[2], kMinThumbnailSide, kMaxThumbnailSide));
 
-    const CurveFile file = ReadCurveFile(input);
-    const CurveSummary summary = SummarizeCurveFile(input, file, DefaultSerialResistor());
+    // A text is drawn as the curve file import makes of it.
+    const auto read = ReadAnyCurve(input, CurveTextOptions {});
+    if (const std::string* why = std::get_if<std::string>(&read)) {
+        err << "voxacurve: " << input << ": refused: " << *why << '\n';
+        return kExitFailed;
+    }
+    const auto& [file, kind] = std::get<0>(read);
+    const CurveSummary summary = SummarizeCurve(input, file, kind, DefaultSerialResistor());
     if (summary.refusal) {
         err << "voxacurve: " << input << ": refused: " << *summary.refusal << '\n';
         return kExitFailed;
