@@ -336,15 +336,6 @@ expect_curve() {
     [ "$got" = "$colour" ] || fail "$file not drawn in $colour at ($x, $y): $got"
 }
 
-# A screenshot of the screen without the pointer over the picture, as
-# $E2E_WORK/NAME.png; prints its path. Usage: shot_of NAME
-shot_of() {
-    xdotool mousemove 0 0
-    sleep 0.5
-    import -window root "$E2E_WORK/$1.png"
-    echo "$E2E_WORK/$1.png"
-}
-
 # Activates the main window WID, takes shot_of NAME into SHOT and finds its
 # data window (SIGWIN_X, SIGWIN_Y). Usage: viewer_shot WID NAME
 viewer_shot() {
