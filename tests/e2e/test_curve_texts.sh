@@ -4,7 +4,8 @@
 # in the order of the drop; a remote URL alone is refused by the drop cursor;
 # a broken text opens the error box, whose text changes with the broken
 # line. Started again with a serial resistor of 8 Ohm, the ZMA is drawn on
-# the same 6.5 Ohm row.
+# the same 6.5 Ohm row; a text given to a second start is drawn by the
+# running viewer.
 source "$E2E_DIR/lib.sh"
 
 bin=$(dirname "$VIEWER_BINARY")
@@ -102,6 +103,11 @@ differing=$(compare -metric AE "$E2E_WORK/box-line-7.png" "$E2E_WORK/box-line-8.
 sleep 1
 viewer_shot "$wid" resistor-8
 expect_curve "$SHOT" "$E2E_WORK/Z.OHM" 1000 00FF00 ohm
+# A text given to a second start is handed to the running viewer.
+(cd "$texts" && timeout 10 "$dir/voxa32vw" D1.frd) || fail "the second start with a text failed"
+sleep 1.5
+viewer_shot "$wid" handed-over
+expect_curve "$SHOT" "$E2E_WORK/D1.EA" 1000 00FFFF
 quit_viewer "$wid"
 [ "$(config_float "$dir/VOXA32VW.CFG" 4320)" = 8.0 ] || fail "the serial resistor was not 8 Ohm"
 echo "curve texts: ok"
