@@ -49,6 +49,9 @@ drag_onto_viewer() {
     sleep 0.5
     xdotool mouseup 1
     for _ in $(seq 50); do [ -s "$log" ] && break; sleep 0.1; done
+    # The drag ends before the viewer has fetched the dropped names from the
+    # source: it stays a while to hand them over.
+    sleep 1.5
     kill "$source"
     wait "$source" 2>/dev/null || true
     cat "$log"
