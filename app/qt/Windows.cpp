@@ -29,6 +29,9 @@ void wireKeysAndLayout(TMainForm& f)
     f.hooks.print = PrintClick;
     f.hooks.loadResponse = F1Click;
     f.hooks.loadImpedance = F2Click;
+    f.hooks.drop = [](const std::vector<DroppedItem>& items) {
+        RunReportingErrors([&items] { OpenDroppedItems(items); });
+    };
 }
 
 // From the next layout pass on, the off-screen bitmap takes the size of SigWin.

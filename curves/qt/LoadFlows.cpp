@@ -11,6 +11,7 @@
 #include "curves/CurveSlot.h"
 #include "curves/FatalErrors.h"
 #include "curves/LoadState.h"
+#include "curves/TextCurveFile.h"
 #include "dialogs/DirectoryListing.h"
 #include "dialogs/qt/TFileBox.h"
 #include "plot/PlotState.h"
@@ -32,14 +33,15 @@ namespace
 // and the normal pointer. A curve whose drawing faulted then leaves its slot,
 // so that no later redraw meets the fault again; the picture stays as far as
 // it was drawn, with the curves overlaid before and the colour cycle where it
-// was. Running out of memory ends the program.
-template <typename Flow> void runGuarded(Flow flow)
+// was. Running out of memory ends the program. Returns whether the flow ran
+// to its end.
+template <typename Flow> bool runGuarded(Flow flow)
 {
     std::vector<std::string> lines;
     CurveSlot* faultyCurve = nullptr;
     try {
         flow();
-        return;
+        return true;
     } catch (const CurveDrawingFault& fault) {
         lines = FatalErrorLines(fault.kind());
         faultyCurve = &fault.slot();
@@ -56,6 +58,7 @@ template <typename Flow> void runGuarded(Flow flow)
     MainForm->unsetCursor();
     if (faultyCurve)
         EmptyCurveSlot(*faultyCurve);
+    return false;
 }
 
 // The frequency-response kind of the checked entry of the "Load..." menu.
@@ -111,27 +114,38 @@ bool readIntoSlot(const std::string& name, CurveSlot& slot)
     return true;
 }
 
+void drawResponseCurve()
+{
+    DrawResponseCurve(ResponseCurve.values, false, CurveColours.next());
+}
+
+void drawImpedanceCurve()
+{
+    DrawImpedanceCurve(ImpedanceCurve.values, CurveColours.next());
+}
+
 } // namespace
 
 void ReadResponseCurve(const std::string& name)
 {
     if (readIntoSlot(name, ResponseCurve))
-        DrawResponseCurve(ResponseCurve.values, false, CurveColours.next());
+        drawResponseCurve();
 }
 
 void ReadImpedanceCurve(const std::string& name)
 {
     if (readIntoSlot(name, ImpedanceCurve))
-        DrawImpedanceCurve(ImpedanceCurve.values, CurveColours.next());
+        drawImpedanceCurve();
 }
 
 namespace
 {
 
-// The F1 flow with choose standing in for the file box.
-template <typename Choose> void loadResponseCurve(Choose choose)
+// The F1 flow with choose standing in for the file box and read for the
+// reading of the chosen name into the slot.
+template <typename Choose, typename Read> void loadResponseCurve(Choose choose, Read read)
 {
-    runGuarded([&choose] {
+    runGuarded([&choose, &read] {
         SetInfoText(SerialResistorStatusText(Settings.SerialResistor));
         CurveKindText = checkedResponseExtension();
         LabelXAxis(kLogFrequencyAxis);
@@ -142,16 +156,18 @@ template <typename Choose> void loadResponseCurve(Choose choose)
             // Paints while the file box was open labelled the impedance axis
             // last; the drawing needs the level kind in force.
             LabelYAxis(DisplayKind);
-            ReadResponseCurve(CurveName);
+            if (read(CurveName, ResponseCurve))
+                drawResponseCurve();
             appendToMO(CurveName);
         }
     });
 }
 
-// The F2 flow with choose standing in for the file box.
-template <typename Choose> void loadImpedanceCurve(Choose choose)
+// The F2 flow with choose standing in for the file box and read for the
+// reading of the chosen name into the slot.
+template <typename Choose, typename Read> void loadImpedanceCurve(Choose choose, Read read)
 {
-    runGuarded([&choose] {
+    runGuarded([&choose, &read] {
         SetInfoText(SerialResistorStatusText(Settings.SerialResistor));
         CurveKindText = "OHM";
         CurveName = choose(CurveKindText);
@@ -159,7 +175,8 @@ template <typename Choose> void loadImpedanceCurve(Choose choose)
             // The impedance kind, which every paint leaves, whether or not a
             // paint came since the last level drawing.
             LabelYAxis(kImpedanceKind);
-            ReadImpedanceCurve(CurveName);
+            if (read(CurveName, ImpedanceCurve))
+                drawImpedanceCurve();
             appendToMO(CurveName);
         }
         CurveKindText = "Z2";
@@ -178,30 +195,104 @@ void checkResponseKind(const std::string& extension)
             entry->trigger();
 }
 
+// For a curve opened from outside the boxes: makes its folder the one the
+// boxes list and returns a chooser that stands in for the box, choosing its name.
+auto chooseFromOutside(const std::string& path)
+{
+    CommandLineCurveFolder = FolderOf(path);
+    return [name = path.substr(CommandLineCurveFolder.size())](const std::string&) { return name; };
+}
+
+// The curve of a curve text as import makes it with its defaults, an
+// impedance stored for the serial resistor in force so that it draws at the
+// text's Ohm; nothing (after the error box) when the text gives no curve or
+// one of which nothing would be drawn.
+std::optional<TextCurve> readCurveText(const std::string& path)
+{
+    std::optional<TextCurve> text;
+    const bool read = runGuarded([&] {
+        CurveTextOptions options;
+        options.settings.serialResistor = Settings.SerialResistor;
+        text = ReadDrawableTextCurve(path, options);
+    });
+    if (!read)
+        return std::nullopt;
+    if (text->error) {
+        ShowBox({"Error", "Error reading " + path + ": " + *text->error}, "ok", "");
+        return std::nullopt;
+    }
+    return text;
+}
+
+// Opens a curve text through the flow of its kind, as if its name had been
+// chosen in the box. A text that gives no curve changes nothing.
+void openCurveText(const std::string& path)
+{
+    const std::optional<TextCurve> text = readCurveText(path);
+    if (!text)
+        return;
+    const auto chosen = chooseFromOutside(path);
+    const auto commit = [&text](const std::string&, CurveSlot& slot) {
+        CommitCurveFile(text->file, slot);
+        return true;
+    };
+    if (text->kind == CurveKind::Impedance)
+        loadImpedanceCurve(chosen, commit);
+    else
+        loadResponseCurve(chosen, commit);
+}
+
+// The box that names what a drop held besides curves and folders.
+void refuseDropped(const std::vector<std::string>& refused)
+{
+    constexpr std::size_t kNamedAtMost = 8;
+    std::vector<std::string> lines {"Error", "Not a curve file, curve text or folder:"};
+    for (std::size_t i = 0; i < refused.size() && i < kNamedAtMost; ++i)
+        lines.push_back(CutText(refused[i]));
+    if (refused.size() > kNamedAtMost)
+        lines.push_back("and " + std::to_string(refused.size() - kNamedAtMost) + " more");
+    ShowBox(lines, "ok", "");
+}
+
 } // namespace
 
 void F1Click()
 {
-    loadResponseCurve(chooseCurveFile);
+    loadResponseCurve(chooseCurveFile, readIntoSlot);
 }
 
 void F2Click()
 {
-    loadImpedanceCurve(chooseCurveFile);
+    loadImpedanceCurve(chooseCurveFile, readIntoSlot);
 }
 
 void OpenCommandLineCurve(const std::string& path)
 {
+    if (IsCurveTextName(path)) {
+        openCurveText(path);
+        return;
+    }
     const std::optional<CurveKind> kind = CurveKindOfName(path);
     if (!kind)
         return;
-    CommandLineCurveFolder = FolderOf(path);
-    const std::string name = path.substr(CommandLineCurveFolder.size());
-    const auto chosen = [&name](const std::string&) { return name; };
+    const auto chosen = chooseFromOutside(path);
     if (*kind == CurveKind::Impedance) {
-        loadImpedanceCurve(chosen);
+        loadImpedanceCurve(chosen, readIntoSlot);
     } else {
         checkResponseKind(CurveExtension(path));
-        loadResponseCurve(chosen);
+        loadResponseCurve(chosen, readIntoSlot);
     }
+}
+
+void OpenDroppedItems(const std::vector<DroppedItem>& items)
+{
+    const DropPlan plan = PlanDrop(items);
+    for (const DropStep& step : plan.steps) {
+        if (step.action == DropStep::Action::ListFolder)
+            CommandLineCurveFolder = step.path;
+        else
+            OpenCommandLineCurve(step.path);
+    }
+    if (!plan.refused.empty())
+        refuseDropped(plan.refused);
 }

@@ -20,7 +20,7 @@ TEST(CommandLineCurves, OnlyExistingCurveFilesAreOpenedInTheOrderGiven)
     const TempDir temp;
     const std::string d = temp.dir();
     for (const char* name : {"ROOM.AA", "amp.ee", "Mic.Ae", "SPEAKER.EA", "B70.OHM", "notes.txt",
-             "Gr\u00F6\u00DFe \u00E4.ea", "EA", "x.EA.bak"})
+             "W.frd", "Z.ZMA", "m.Csv", "notes.doc", "Gr\u00F6\u00DFe \u00E4.ea", "EA", "x.EA.bak"})
         std::ofstream(d + name) << "x";
     fs::create_directory(d + "folder.EA");
     fs::create_symlink(d + "SPEAKER.EA", d + "link.ea");
@@ -37,7 +37,9 @@ TEST(CommandLineCurves, OnlyExistingCurveFilesAreOpenedInTheOrderGiven)
             {d + "ROOM.AA", d + "amp.ee", d + "Mic.Ae", d + "SPEAKER.EA", d + "B70.OHM"}},
         {"order as given, repeats kept", {"B70.OHM", "ROOM.AA", "B70.OHM"},
             {d + "B70.OHM", d + "ROOM.AA", d + "B70.OHM"}},
-        {"other extensions and names", {"notes.txt", "EA", "x.EA.bak", "--help", ""}, {}},
+        {"curve texts, any case", {"W.frd", "notes.txt", "Z.ZMA", "m.Csv"},
+            {d + "W.frd", d + "notes.txt", d + "Z.ZMA", d + "m.Csv"}},
+        {"other extensions and names", {"notes.doc", "EA", "x.EA.bak", "--help", ""}, {}},
         {"missing file", {"missing.EA", d + "missing.OHM"}, {}},
         {"directory with a curve extension", {"folder.EA", d + "folder.EA/"}, {}},
         {"links followed", {"link.ea", "dangling.EA"}, {d + "link.ea"}},
@@ -64,6 +66,46 @@ TEST(CommandLineCurves, FolderOfAWholePath)
     EXPECT_EQ(FolderOf("/tmp/hd.x/MYSPK.EA"), "/tmp/hd.x/");
     EXPECT_EQ(FolderOf("/ROOM.AA"), "/");
     EXPECT_EQ(FolderOf("ROOM.AA"), "");
+}
+
+TEST(CommandLineCurves, DropOpensCurvesAndListsFoldersInItsOrder)
+{
+    const TempDir temp;
+    const std::string d = temp.dir();
+    for (const char* name : {"A.EA", "w.frd", "notes.doc"})
+        std::ofstream(d + name) << "x";
+    fs::create_directory(d + "sub");
+    const auto local = [&d](const std::string& name) {
+        return DroppedItem {d + name, "file://" + d + name};
+    };
+    const DroppedItem remote {"", "https://example.org/w.frd"};
+    using A = DropStep::Action;
+    struct Case {
+        const char* name;
+        std::vector<DroppedItem> items;
+        std::vector<std::pair<A, std::string>> steps;
+        std::vector<std::string> refused;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, {}, {}},
+        {"curve file and text in the order of the drop", {local("w.frd"), local("A.EA")},
+            {{A::OpenCurve, d + "w.frd"}, {A::OpenCurve, d + "A.EA"}}, {}},
+        {"folder, with or without its separator", {local("sub"), local("sub/")},
+            {{A::ListFolder, d + "sub/"}, {A::ListFolder, d + "sub/"}}, {}},
+        {"remote URL, other kind and missing file refused",
+            {remote, local("A.EA"), local("notes.doc"), local("gone.frd")},
+            {{A::OpenCurve, d + "A.EA"}},
+            {remote.text, "file://" + d + "notes.doc", "file://" + d + "gone.frd"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DropPlan plan = PlanDrop(c.items);
+        std::vector<std::pair<A, std::string>> steps;
+        for (const DropStep& step : plan.steps)
+            steps.emplace_back(step.action, step.path);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(plan.refused, c.refused);
+    }
 }
 
 TEST(WindowFit, StoredSizeFittedToTheScreenAndKeptUntilChanged)

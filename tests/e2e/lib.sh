@@ -325,11 +325,22 @@ data_window_pixel() {
 }
 
 # Fails unless a response curve's bin at FREQ is drawn in COLOUR (rrggbb) in a
-# screenshot, in the data window found by find_sigwin at the fresh scales.
-# Usage: expect_curve SHOT FILE FREQ COLOUR
+# screenshot, in the data window found by find_sigwin at the fresh scales; with
+# KIND ohm an impedance curve's, on the impedance scale.
+# Usage: expect_curve SHOT FILE FREQ COLOUR [KIND]
 expect_curve() {
-    local shot=$1 file=$2 freq=$3 colour=$4 x y got
-    read -r x y < <(python3 "$E2E_DIR/predict_pixel.py" "$file" level "$freq" 528 290 20 20000 60 100)
+    local shot=$1 file=$2 freq=$3 colour=$4 kind=${5:-level} x y got scales="60 100"
+    if [ "$kind" = ohm ]; then scales="50 0"; fi
+    read -r x y < <(python3 "$E2E_DIR/predict_pixel.py" "$file" "$kind" "$freq" 528 290 20 20000 $scales)
     got=$(pixel_at "$shot" $((SIGWIN_X + x)) $((SIGWIN_Y + y)))
     [ "$got" = "$colour" ] || fail "$file not drawn in $colour at ($x, $y): $got"
+}
+
+# Activates the main window WID, takes shot_of NAME into SHOT and finds its
+# data window (SIGWIN_X, SIGWIN_Y). Usage: viewer_shot WID NAME
+viewer_shot() {
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+    SHOT=$(shot_of "$2")
+    client_origin "$1" 450
+    find_sigwin "$SHOT"
 }

@@ -15,12 +15,12 @@ plot_part() {
 curves="$E2E_WORK/my curves ü"
 mkdir -p "$curves"
 "$(dirname "$VIEWER_BINARY")/make_examples" "$curves"
-touch "$E2E_WORK/notes.txt"
+touch "$E2E_WORK/notes.doc"
 
 # start_viewer runs the viewer in its program directory: the curve is named
 # relative to it.
 dir=$(make_program_dir)
-start_viewer "$dir" /Init --frobnicate "../notes.txt" "../missing.EA" "../my curves ü/SPEAKER.EA" /:
+start_viewer "$dir" /Init --frobnicate "../notes.doc" "../missing.EA" "../my curves ü/SPEAKER.EA" /:
 wid=$(wait_window '^ Sonivex$')
 sleep 1.5
 expect_no_window '^Error$' 1

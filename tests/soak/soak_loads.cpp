@@ -1,7 +1,7 @@
 // Soak test of the load flow: thousands of loads through F1Click and the file
-// box, in the order good, refused (truncated), good, faulting (a stored 0),
-// with the colour cycle checked after every load and the process's memory
-// compared between the first 100 loads and the end.
+// box, in the order good, refused (truncated), good text (opened as from the
+// command line), good, broken text, faulting (a stored 0), with the colour cycle checked after
+// every load and the process's memory compared between the first 100 loads and the end.
 //
 //   soak_loads [LOADS]    (default 10000)
 //
@@ -53,11 +53,14 @@ struct SoakFile {
     const char* name;
     bool usesColour;
     const char* message; // second line of the box, or nullptr
+    bool fromOutside = false; // opened by its path (OpenCommandLineCurve), not by F1
 };
-constexpr std::array<SoakFile, 4> kRound {{
+constexpr std::array<SoakFile, 6> kRound {{
     {"GOOD.EA", true, nullptr},
     {"SHORT.EA", false, "Error reading "},
+    {"GOOD.frd", true, nullptr, true},
     {"GOOD.EA", true, nullptr},
+    {"BROKEN.frd", false, "Error reading ", true},
     {"ZERO.EA", true, "Unknown Fatal Error"},
 }};
 
@@ -81,6 +84,8 @@ void WriteSoakFiles(const std::string& dir)
         std::fprintf(stderr, "soak: cannot write the curve files\n");
         std::exit(2);
     }
+    std::ofstream(dir + "GOOD.frd") << "* 80 dB\n10 80 0\n1000 80 0\n24000 80 0\n";
+    std::ofstream(dir + "BROKEN.frd") << "10 80 0\n1000 80 0\n500 80 0\n";
 }
 
 // Answers the modal windows of a load: chooses `choice` in the file box,
@@ -169,7 +174,10 @@ int main(int argc, char** argv)
     for (long load = 1; load <= loads; ++load) {
         const SoakFile& file = kRound[std::size_t(load - 1) % kRound.size()];
         answers.expect(file.name);
-        F1Click();
+        if (file.fromOutside)
+            OpenCommandLineCurve(ProgramDir + file.name);
+        else
+            F1Click();
         if (file.message ? answers.message().rfind(file.message, 0) != 0
                          : !answers.message().empty())
             return Fail(load, "wrong message");

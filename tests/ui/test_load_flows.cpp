@@ -11,17 +11,20 @@
 #include "plot/qt/PlotView.h"
 #include "ui/qt/TMainForm.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <cmath>
 #include <cstring>
 
 namespace
 {
 
-constexpr QRgb kLime = 0x00FF00, kAqua = 0x00FFFF, kFuchsia = 0xFF00FF;
+constexpr QRgb kLime = 0x00FF00, kAqua = 0x00FFFF, kFuchsia = 0xFF00FF, kSilver = 0xC0C0C0;
 
 class LoadFlows : public UiTest
 {
@@ -38,6 +41,10 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
     }
+    void writeText(const std::string& name, const std::string& text)
+    {
+        writeBytes(name, std::vector<unsigned char>(text.begin(), text.end()));
+    }
     static float dbValue(double db) { return float(std::pow(10.0, db / 20.0)); }
 
     // Answers the next message box with Enter and keeps its lines.
@@ -52,6 +59,7 @@ protected:
         });
     }
     int rowOf(double db) const { return int(std::lround(290 * (100.0 - db) / 60.0)); }
+    int ohmRow(double ohm) const { return int(std::lround(290 * (1 - ohm / 40.0))); }
     QRgb pixel(int x, int y) const { return OffscreenBitmap.pixel(x, y) & 0xFFFFFF; }
 };
 
@@ -255,6 +263,140 @@ TEST_F(LoadFlows, EmptyCurveDirectoryOpensTheBareNameInTheListedDirectory)
     F1Click();
     EXPECT_EQ(QDir::currentPath() + "/", QString::fromStdString(programDir()));
     EXPECT_EQ(pixel(250, rowOf(80)), kLime);
+}
+
+TEST_F(LoadFlows, CurveTextsOpenThroughTheFlowOfTheirKindAtTheirValues)
+{
+    const std::string dir = programDir() + "texts/";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir)));
+    writeText("texts/W.frd", "* woofer\n10 88 0\n1000 88 0\n24000 88 0\n");
+    writeText("texts/Z.ZMA", "10 8 0\n24000 8 0\n");
+    writeText("texts/R.csv", "Frequency,Impedance\n10,4\n24000,4\n");
+    writeText("texts/M.txt", "Hz dB\n10 70\n24000 70\n");
+    Settings.SerialResistor = 8.0f;
+    MainForm->AA1->trigger();
+
+    OpenCommandLineCurve(dir + "W.frd");
+    EXPECT_EQ(CurveKindText, "H2");
+    EXPECT_TRUE(MainForm->AA1->isChecked()) << "the checked kind stays";
+    EXPECT_EQ(ResponseCurve.header.LevelFactor, 1.0f);
+    OpenCommandLineCurve(dir + "Z.ZMA");
+    EXPECT_EQ(CurveKindText, "Z2");
+    OpenCommandLineCurve(dir + "R.csv");
+    EXPECT_FLOAT_EQ(ImpedanceCurve.values[100] * Settings.SerialResistor, 4.0f);
+    OpenCommandLineCurve(dir + "M.txt");
+
+    EXPECT_EQ(pixel(250, rowOf(88)), kLime);
+    EXPECT_EQ(pixel(250, ohmRow(8)), kAqua);
+    EXPECT_EQ(pixel(250, ohmRow(4)), kFuchsia);
+    EXPECT_EQ(pixel(250, rowOf(70)), kSilver);
+    EXPECT_EQ(MainForm->MO->text(), "  W  Z  R  M");
+    EXPECT_EQ(CurveName, "M.txt");
+    EXPECT_EQ(CommandLineCurveFolder, dir);
+    MainForm->EA1->trigger();
+}
+
+TEST_F(LoadFlows, ImpedanceTextDrawsAtItsOhmWhateverTheSerialResistor)
+{
+    writeText("Z.zma", "10 8 0\n24000 8 0\n");
+    for (const float resistor : {150.0f, 8.0f, 0.5f}) {
+        SCOPED_TRACE(resistor);
+        Settings.SerialResistor = resistor;
+        ResetPlot();
+        CurveColours.restart();
+        OpenCommandLineCurve(programDir() + "Z.zma");
+        EXPECT_FLOAT_EQ(ImpedanceCurve.values[100] * resistor, 8.0f);
+        EXPECT_EQ(pixel(250, ohmRow(8)), kLime);
+    }
+}
+
+TEST_F(LoadFlows, TextThatGivesNoCurveIsReportedAndChangesNothing)
+{
+    writeBytes("A.EA", flatCurveBytes(dbValue(80)));
+    writeText("B.frd", "* broken\n10 80\n20 81\n15 82\n");
+    writeText("E.zma", "10 8\n20 -1\n");
+    writeText("N.frd", "0 80\n0.5 80\n");
+    chooseWhenAsked("A.EA");
+    F1Click();
+    const QImage before = OffscreenBitmap.copy();
+    const float firstValue = ResponseCurve.values[5];
+    const float firstOhm = ImpedanceCurve.values[5];
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    for (const Case& c :
+        {Case {"B.frd", ": line 4: the frequency 15 Hz does not rise above the 20 Hz of line 3"},
+            Case {"E.zma", ": line 2: the impedance -1 Ohm is not positive"},
+            Case {"N.frd",
+                ": no bin of the transform (0.732421875 Hz apart) lies between 0 and 0.5 Hz: the "
+                "viewer would draw nothing"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = programDir() + c.name;
+        std::vector<QString> lines;
+        answerBoxWhenShown(&lines);
+        OpenCommandLineCurve(path);
+        EXPECT_EQ(lines,
+            (std::vector<QString> {
+                "Error", QString::fromStdString("Error reading " + path) + c.reason}));
+    }
+    EXPECT_EQ(OffscreenBitmap, before);
+    EXPECT_EQ(ResponseCurve.values[5], firstValue);
+    EXPECT_EQ(ImpedanceCurve.values[5], firstOhm);
+    EXPECT_EQ(MainForm->MO->text(), "  A");
+    EXPECT_EQ(CurveName, "A.EA");
+    EXPECT_EQ(CommandLineCurveFolder, "");
+    chooseWhenAsked("A.EA");
+    F1Click();
+    EXPECT_EQ(pixel(250, rowOf(80)), kAqua) << "the colour cycle went on where it was";
+}
+
+TEST_F(LoadFlows, DropLoadsInItsOrderListsItsFolderAndNamesWhatItRefuses)
+{
+    const std::string dir = programDir();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir + "sub")));
+    writeBytes("A.EA", flatCurveBytes(dbValue(90)));
+    writeBytes("sub/S.EA", flatCurveBytes(dbValue(80)));
+    writeText("w.frd", "10 70\n24000 70\n");
+    writeText("notes.doc", "x");
+    const auto local = [&dir](const char* name) {
+        return QUrl::fromLocalFile(QString::fromStdString(dir + name));
+    };
+    const QUrl remote("https://example.org/x.frd");
+
+    QMimeData refusedOnly;
+    refusedOnly.setUrls({remote, local("notes.doc")});
+    QDragEnterEvent refusedEnter(
+        QPoint(300, 300), Qt::CopyAction, &refusedOnly, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(MainForm, &refusedEnter);
+    EXPECT_FALSE(refusedEnter.isAccepted()) << "the cursor says no";
+
+    QMimeData mixed;
+    mixed.setUrls({local("w.frd"), remote, local("A.EA"), local("sub")});
+    QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &mixed, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(MainForm, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    std::vector<QString> lines;
+    answerBoxWhenShown(&lines);
+    QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &mixed, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(MainForm, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(MainForm->MO->text(), "") << "loaded after the drop has ended";
+    QApplication::processEvents();
+
+    EXPECT_EQ(pixel(250, rowOf(70)), kLime);
+    EXPECT_EQ(pixel(250, rowOf(90)), kAqua);
+    EXPECT_EQ(MainForm->MO->text(), "  w  A");
+    EXPECT_EQ(lines,
+        (std::vector<QString> {
+            "Error", "Not a curve file, curve text or folder:", remote.toString()}));
+    std::vector<std::string> listed;
+    whenModal(FileBox, [&] {
+        listed = FileBox->FileListBox1->listedNames();
+        FileBox->AbortBtnClick();
+    });
+    F1Click();
+    EXPECT_EQ(listed, (std::vector<std::string> {"S.EA"})) << "the folder dropped";
 }
 
 } // namespace

@@ -65,11 +65,10 @@ bool WriteImportedCurve(const std::string& source, const ParsedCurveText& curveT
         return false;
     }
     if (ReadBandValues(result, settings.kind, settings.serialResistor).points.empty()) {
-        err << "voxacurve: " << QuotedName(source) << ": no bin of the transform ("
-            << FormatNumber(double(settings.sampleRate) / settings.transformLength, 9)
-            << " Hz apart) lies between " << FormatNumber(curveText.points.front().frequency, 9)
-            << " and " << FormatNumber(curveText.points.back().frequency, 9)
-            << " Hz: the viewer would draw nothing; give a larger --length or a wider band\n";
+        err << "voxacurve: " << QuotedName(source) << ": "
+            << NoBinBetween(
+                   settings, curveText.points.front().frequency, curveText.points.back().frequency)
+            << "; give a larger --length or a wider band\n";
         return false;
     }
     if (const auto writeError = WriteWhole(target, bytes, Flush::ToDisk)) {

@@ -1,8 +1,6 @@
 #include "tools/voxacurve/TextCurves.h"
 
-#include "app/WriteWhole.h"
 #include "curves/CurveInfo.h"
-#include "curves/KindedText.h"
 
 #include <cstdint>
 
@@ -26,19 +24,7 @@ ColumnChoice ColumnChoiceOf(const std::string& option)
     return {option.substr(0, comma), option.substr(comma + 1)};
 }
 
-std::string Located(const TextError& error)
-{
-    return error.line > 0 ? "line " + std::to_string(error.line) + ": " + error.message
-                          : error.message;
-}
-
 } // namespace
-
-bool IsCurveTextName(const std::string& name)
-{
-    const std::string extension = CurveExtension(name);
-    return extension == "FRD" || extension == "ZMA" || extension == "CSV" || extension == "TXT";
-}
 
 std::vector<KnownOption> WithCurveTextOptions(std::vector<KnownOption> known)
 {
@@ -61,34 +47,6 @@ CurveTextOptions CurveTextOptionsOf(const ParsedArguments& parsed)
     settings.serialResistor = SerialResistorOf(parsed);
     options.columns = ColumnChoiceOf(parsed.value("--columns", ""));
     return options;
-}
-
-TextCurve ReadTextCurve(const std::string& path, const CurveTextOptions& options)
-{
-    TextCurve curve;
-    std::string text;
-    if (const auto readError = ReadWholeFile(path, kMaxTextBytes, text)) {
-        curve.error = *readError;
-        return curve;
-    }
-    const KindedCurveText read = ParseKindedCurveText(text, CurveExtension(path), options.columns);
-    curve.kind = read.kind;
-    const ParsedCurveText& parsed = read.parsed;
-    if (parsed.error) {
-        curve.error = Located(*parsed.error);
-        return curve;
-    }
-    ImportSettings settings = options.settings;
-    settings.kind = curve.kind;
-    ImportedCurve imported = BuildImportedCurve(parsed.points, settings);
-    if (imported.error) {
-        curve.error = Located(*imported.error);
-        return curve;
-    }
-    curve.file.status = CurveFileStatus::Ok;
-    curve.file.header = imported.header;
-    curve.file.values = std::move(imported.values);
-    return curve;
 }
 
 std::variant<std::pair<CurveFile, CurveKind>, std::string> ReadAnyCurve(

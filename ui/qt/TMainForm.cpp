@@ -12,8 +12,11 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QResizeEvent>
 #include <QScreen>
 
@@ -46,6 +49,7 @@ TMainForm::TMainForm()
     client->setObjectName("client");
     client->setAutoFillBackground(true);
     setCentralWidget(client);
+    setAcceptDrops(true);
     createControls();
     createMenu();
 }
@@ -265,6 +269,60 @@ void TMainForm::closeEvent(QCloseEvent* event)
     // The desktop's close request is answered by the quit question.
     event->ignore();
     run(hooks.quit);
+}
+
+namespace
+{
+
+// The URLs of a drag, each a local path in the file system's bytes or, for
+// any other, its text.
+std::vector<DroppedItem> droppedItems(const QMimeData* data)
+{
+    std::vector<DroppedItem> items;
+    if (!data || !data->hasUrls())
+        return items;
+    for (const QUrl& url : data->urls()) {
+        const QByteArray path = url.isLocalFile() ? QFile::encodeName(url.toLocalFile()) : "";
+        items.push_back({path.toStdString(), url.toDisplayString().toStdString()});
+    }
+    return items;
+}
+
+} // namespace
+
+// The drop cursor: decided once as the drag enters, since the decision looks
+// at every file of the drag.
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    m_dragTaken = !PlanDrop(droppedItems(event->mimeData())).steps.empty();
+    if (m_dragTaken)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TMainForm::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (m_dragTaken)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+    const std::vector<DroppedItem> items = droppedItems(event->mimeData());
+    if (PlanDrop(items).steps.empty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // The loads may open boxes: they run after the drop has ended, so that
+    // the drag source is not kept waiting.
+    QTimer::singleShot(0, this, [this, items] {
+        if (hooks.drop)
+            hooks.drop(items);
+    });
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)

@@ -7,6 +7,7 @@
 // outer width is the client width + 8 and the outer height the client
 // height + 46, whatever the window manager draws.
 
+#include "curves/CommandLineCurves.h"
 #include "ui/WindowFit.h"
 
 #include <QFrame>
@@ -30,6 +31,9 @@ struct MainFormHooks {
     std::function<void()> loadResponse; // F1
     std::function<void()> loadImpedance; // F2
     std::function<void()> dataWindowSized; // after every layout pass
+    // Files, folders and URLs dropped onto the window, run once the drop has
+    // ended; the window takes only a drop whose PlanDrop has a step.
+    std::function<void(const std::vector<DroppedItem>&)> drop;
 };
 
 constexpr int kFrameWidth = 8; // outer width - client width
@@ -126,6 +130,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createControls();
@@ -133,6 +140,7 @@ private:
     QToolButton* makeSpeedButton(const QString& name, const QRect& designed);
 
     bool m_inLayout = false;
+    bool m_dragTaken = false; // the drag now over the window would be taken
     WindowFit m_fit;
 };
 
