@@ -142,5 +142,6 @@ void SmoothCurveBand(CurveFile& file, int fraction)
 std::string SmoothingComment(int fraction)
 {
     return "Smoothing 1/" + std::to_string(fraction) + " octave: each bin the power average of "
-        + "the bins within +-1/" + std::to_string(2 * fraction) + " octave of it";
+        + "the bins within +-1/" + std::to_string(2 * fraction)
+        + " octave of it, narrowed alike on both sides near the band's ends";
 }

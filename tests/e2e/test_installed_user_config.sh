@@ -64,6 +64,7 @@ got=$(data_window_pixel "$shot" "$x" "$y")
 quit_viewer "$WID"
 
 [ "$(md5sum <"$site")" = "$site_sum" ] || fail "the site's configuration changed"
-[ "$(LC_ALL=C ls -A "$bin" | tr '\n' ' ')" = "VOXA32VW.CFG libvoxa_printer.so voxa32vw " ] \
+# The lock file is root's, from the save that wrote the site's configuration.
+[ "$(LC_ALL=C ls -A "$bin" | tr '\n' ' ')" = "VOXA32VW.CFG VOXA32VW.CFG.lock libvoxa_printer.so voxa32vw " ] \
     || fail "files in the program folder: $(ls -A "$bin")"
 echo "installed program, user configuration: ok"

@@ -31,6 +31,10 @@ wait_picture "the loaded response is not drawn" lime_curve
 read_out_text() { count_dark "$1" "$sx" $((sy - 16)) 400 14; }
 screenshot "$E2E_WORK/before.png"
 before=$(read_out_text "$E2E_WORK/before.png")
+# weston's X11 backend may take the first motion inside its window only as the
+# pointer's entry, leaving its own pointer where it was: a move elsewhere first.
+pointer_to 5 5
+sleep 0.3
 pointer_to $((sx + 264)) $((sy + 145))
 read_out_shown() {
     [ "$(read_out_text "$1")" -gt $((before + 20)) ] \
