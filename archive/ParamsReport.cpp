@@ -1,6 +1,6 @@
 #include "archive/ParamsReport.h"
 
-#include "curves/CurveStats.h"
+#include "archive/CurveStats.h"
 #include "curves/NameQuoting.h"
 
 #include <cmath>

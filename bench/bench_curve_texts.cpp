@@ -5,7 +5,7 @@
 #include "app/qt/Startup.h"
 #include "curves/CurveText.h"
 #include "curves/ExampleCurves.h"
-#include "curves/qt/LoadFlows.h"
+#include "app/qt/LoadFlows.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "curves/CurveFile.h"
 #include "curves/CurveText.h"
 #include "curves/ExampleCurves.h"
-#include "curves/LimitCheck.h"
+#include "archive/LimitCheck.h"
 
 #include <cmath>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "fuzz/FileListChecks.h"
 
-#include "curves/ArchiveFiles.h"
+#include "archive/ArchiveFiles.h"
 
 #include <algorithm>
 #include <cctype>

@@ -6,7 +6,7 @@
 #include "app/Texts.h"
 #include "curves/CurveFile.h"
 #include "curves/CurveTrace.h"
-#include "curves/FatalErrors.h"
+#include "app/FatalErrors.h"
 #include "curves/FrequencyGrid.h"
 #include "plot/AxisLabels.h"
 #include "plot/PixelMapping.h"

@@ -1,9 +1,9 @@
 #include "fuzz/LimitTextChecks.h"
 
-#include "curves/CheckReport.h"
+#include "archive/CheckReport.h"
 #include "curves/CurveText.h"
-#include "curves/LimitCheck.h"
-#include "curves/LimitText.h"
+#include "archive/LimitCheck.h"
+#include "archive/LimitText.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "fuzz/PartialChecks.h"
 
-#include "curves/StatsPartial.h"
+#include "archive/StatsPartial.h"
 
 #include <algorithm>
 #include <cmath>

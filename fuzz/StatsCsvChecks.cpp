@@ -1,6 +1,6 @@
 #include "fuzz/StatsCsvChecks.h"
 
-#include "curves/StatsTable.h"
+#include "archive/StatsTable.h"
 #include "plot/DataWindowPoints.h"
 #include "plot/PolylineClip.h"
 

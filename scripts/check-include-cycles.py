@@ -9,7 +9,7 @@ import os
 import re
 import sys
 
-FOLDERS = ["app", "curves", "plot", "ui", "output", "dialogs", "tools", "fuzz"]
+FOLDERS = ["app", "curves", "archive", "plot", "ui", "output", "dialogs", "tools", "fuzz"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 

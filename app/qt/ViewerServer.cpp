@@ -2,7 +2,7 @@
 
 #include "app/PathListMessage.h"
 #include "app/qt/VoxaApplication.h"
-#include "curves/qt/LoadFlows.h"
+#include "app/qt/LoadFlows.h"
 #include "ui/qt/TMainForm.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "curves/CurveSlot.h"
 #include "curves/CurveTrace.h"
 #include "curves/FrequencyGrid.h"
-#include "curves/StatsTable.h"
+#include "archive/StatsTable.h"
 #include "plot/AxisLabels.h"
 #include "plot/LineFootprint.h"
 #include "plot/PlotState.h"

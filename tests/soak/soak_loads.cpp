@@ -17,7 +17,7 @@
 #include "curves/CurveSlot.h"
 #include "curves/ExampleCurves.h"
 #include "curves/LoadState.h"
-#include "curves/qt/LoadFlows.h"
+#include "app/qt/LoadFlows.h"
 #include "dialogs/qt/TFileBox.h"
 #include "plot/qt/PlotView.h"
 #include "ui/qt/TMainForm.h"

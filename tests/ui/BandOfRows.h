@@ -1,7 +1,7 @@
 #pragma once
 // Statistics bands of many rows for the painter's tests and benchmarks.
 
-#include "curves/StatsTable.h"
+#include "archive/StatsTable.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include "curves/CurveSlot.h"
 #include "curves/ExampleCurves.h"
 #include "curves/LoadState.h"
-#include "curves/qt/LoadFlows.h"
+#include "app/qt/LoadFlows.h"
 #include "dialogs/DirectoryListing.h"
 #include "dialogs/qt/TExtFileListBox.h"
 #include "dialogs/qt/TFileBox.h"

@@ -7,7 +7,7 @@
 
 #include "curves/ExampleCurves.h"
 #include "curves/LoadState.h"
-#include "curves/qt/LoadFlows.h"
+#include "app/qt/LoadFlows.h"
 #include "plot/ReadOut.h"
 #include "plot/qt/PlotPainter.h"
 #include "plot/qt/PlotView.h"

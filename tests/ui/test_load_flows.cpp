@@ -4,7 +4,7 @@
 #include "app/qt/TBox.h"
 #include "curves/ExampleCurves.h"
 #include "curves/LoadState.h"
-#include "curves/qt/LoadFlows.h"
+#include "app/qt/LoadFlows.h"
 #include "dialogs/qt/TExtFileListBox.h"
 #include "dialogs/qt/TFileBox.h"
 #include "plot/PlotState.h"

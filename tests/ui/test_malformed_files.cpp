@@ -9,7 +9,7 @@
 #include "curves/CurveSlot.h"
 #include "curves/ExampleCurves.h"
 #include "curves/LoadState.h"
-#include "curves/qt/LoadFlows.h"
+#include "app/qt/LoadFlows.h"
 #include "dialogs/qt/TFileBox.h"
 #include "plot/PixelMapping.h"
 #include "plot/PlotState.h"

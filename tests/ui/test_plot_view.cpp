@@ -4,7 +4,7 @@
 #include "curves/CurveSlot.h"
 #include "curves/ExampleCurves.h"
 #include "curves/LoadState.h"
-#include "curves/qt/LoadFlows.h"
+#include "app/qt/LoadFlows.h"
 #include "plot/AxisLabels.h"
 #include "plot/PixelMapping.h"
 #include "plot/PlotState.h"

@@ -1,9 +1,9 @@
 #include "tools/voxacurve/CheckCommand.h"
 
-#include "curves/CheckReport.h"
+#include "archive/CheckReport.h"
 #include "curves/CurveText.h"
-#include "curves/LimitCheck.h"
-#include "curves/LimitText.h"
+#include "archive/LimitCheck.h"
+#include "archive/LimitText.h"
 #include "curves/NameQuoting.h"
 #include "curves/OctaveSmoothing.h"
 #include "tools/voxacurve/Arguments.h"

@@ -1,7 +1,7 @@
 #include "tools/voxacurve/InputFiles.h"
 
 #include "app/WriteWhole.h"
-#include "curves/ArchiveFiles.h"
+#include "archive/ArchiveFiles.h"
 #include "curves/CurveFile.h"
 #include "curves/NameQuoting.h"
 

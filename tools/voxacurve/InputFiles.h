@@ -4,7 +4,7 @@
 // list (--files-from FILE, --files-from - for the standard input, -0 for
 // NUL-separated names).
 
-#include "curves/ArchiveFiles.h"
+#include "archive/ArchiveFiles.h"
 #include "tools/voxacurve/Arguments.h"
 
 #include <iosfwd>

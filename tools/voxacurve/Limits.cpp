@@ -3,7 +3,7 @@
 #include "app/WriteWhole.h"
 #include "curves/CurveFile.h"
 #include "curves/CurveText.h"
-#include "curves/LimitText.h"
+#include "archive/LimitText.h"
 #include "tools/voxacurve/Arguments.h"
 
 std::string CurveKindWords(CurveKind kind)

@@ -1,7 +1,7 @@
 #include "tools/voxacurve/LimitsCommand.h"
 
 #include "app/WriteWhole.h"
-#include "curves/StatsLimits.h"
+#include "archive/StatsLimits.h"
 #include "tools/voxacurve/Arguments.h"
 
 #include <filesystem>

@@ -2,7 +2,7 @@
 
 #include "app/SettingsRecord.h"
 #include "app/WriteWhole.h"
-#include "curves/StatsTable.h"
+#include "archive/StatsTable.h"
 #include "plot/StepRules.h"
 #include "tools/voxacurve/InputFiles.h"
 #include "tools/voxacurve/Limits.h"

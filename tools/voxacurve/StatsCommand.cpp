@@ -1,10 +1,10 @@
 #include "tools/voxacurve/StatsCommand.h"
 
 #include "app/WriteWhole.h"
-#include "curves/CurveStats.h"
+#include "archive/CurveStats.h"
 #include "curves/NameQuoting.h"
 #include "curves/OctaveSmoothing.h"
-#include "curves/StatsPartial.h"
+#include "archive/StatsPartial.h"
 #include "tools/voxacurve/Arguments.h"
 #include "tools/voxacurve/InputFiles.h"
 #include "tools/voxacurve/ReadAhead.h"

@@ -7,7 +7,7 @@
 // outer width is the client width + 8 and the outer height the client
 // height + 46, whatever the window manager draws.
 
-#include "curves/CommandLineCurves.h"
+#include "app/CommandLineCurves.h"
 #include "ui/WindowFit.h"
 
 #include <QFrame>
