@@ -70,6 +70,15 @@ bool ReadUpTo(int fd, std::vector<unsigned char>& bytes, std::size_t count)
     return true;
 }
 
+// The file's size as its directory entry gives it, up to the longest prefix
+// that matters: one read and no buffer larger than the file. A size of 0 may
+// be a file that does not know its size (as in /proc): read as far as matters.
+std::size_t BytesToRead(const struct stat& st)
+{
+    const auto size = static_cast<std::size_t>(st.st_size);
+    return size > 0 && size < kMaxCurveFileBytes ? size : kMaxCurveFileBytes;
+}
+
 } // namespace
 
 CurveFile ParseCurveFile(std::span<const unsigned char> bytes)
@@ -106,8 +115,8 @@ std::optional<std::vector<unsigned char>> ReadCurveFileBytes(const std::string& 
         return std::nullopt;
     struct stat st;
     std::vector<unsigned char> bytes;
-    const bool ok
-        = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadUpTo(fd, bytes, kMaxCurveFileBytes);
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+        && ReadUpTo(fd, bytes, BytesToRead(st));
     ::close(fd);
     if (!ok)
         return std::nullopt;

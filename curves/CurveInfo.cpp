@@ -126,6 +126,7 @@ BandValues ReadBandValues(const CurveFile& file, CurveKind kind, float serialRes
 {
     BandValues band;
     const BinRange bins = BandBins(file.header);
+    band.points.reserve(static_cast<std::size_t>(bins.end - bins.first));
     for (int i = bins.first; i < bins.end; ++i) {
         const auto magnitude = CurveMagnitude(kind, file.header, file.values[i], serialResistor);
         if (magnitude)
