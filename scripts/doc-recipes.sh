@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the recipes of the voxacurve guide as a reader would: in one folder
+# Runs the recipes of the voxacurve guide and the README as a reader would: in one folder
 # holding the example curves, page after page, block after block, with
 # voxacurve on the PATH. Fails when a recipe exits otherwise than its marker
 # says or prints otherwise than the output shown below it.
@@ -20,14 +20,15 @@ set -euo pipefail
 voxacurve=$(realpath "$1")
 make_examples=$(realpath "$2")
 folder=$3
-docs=$(realpath "$(dirname "$0")/../docs")
+root=$(realpath "$(dirname "$0")/..")
 # The pages in the order a reader meets them: later pages use what earlier
-# recipes made (the batches, the limits, the texts).
-pages=(voxacurve.md voxacurve-texts.md voxacurve-archives.md)
+# recipes made (the batches, the limits, the texts). The README's tour comes
+# last: it uses the guide's batches.
+pages=(docs/voxacurve.md docs/voxacurve-texts.md docs/voxacurve-archives.md README.md)
 
 # A page with recipes that is not in the list would never run.
-for page in "$docs"/*.md; do
-    name=$(basename "$page")
+for page in "$root"/README.md "$root"/docs/*.md; do
+    name=${page#"$root"/}
     if grep -q '^<!-- recipe' "$page" && [[ " ${pages[*]} " != *" $name "* ]]; then
         echo "FAIL: $name has recipes but is not in the pages of scripts/doc-recipes.sh" >&2
         exit 1
@@ -68,7 +69,7 @@ for page in "${pages[@]}"; do
         want == "body" && /^```$/ { want = ""; close(target); next }
         want == "body" { print > target }
         END { if (!bad && want != "") fail("a block not closed"); if (!bad) print n > (dir "/count") }
-    ' "$docs/$page"
+    ' "$root/$page"
     n=$(cat "$blocks/count")
 done
 [ "$n" -gt 0 ] || { echo "FAIL: no recipes found in the guide" >&2; exit 1; }
