@@ -5,8 +5,8 @@
 # says or prints otherwise than the output shown below it.
 #
 # Usage: doc-recipes.sh VOXACURVE MAKE_EXAMPLES FOLDER
-# FOLDER must not exist; the recipes run in it and leave their files there
-# (scripts/make-doc-pictures.sh takes the pictures from it).
+# FOLDER must not exist; the recipes run in it and leave their files there,
+# the PNG pictures they drew in FOLDER/.recipes/pictures.
 #
 # Markers, each on the line right above a fenced block (see docs/development.md):
 #   <!-- recipe -->            a shell block that must exit 0
@@ -82,8 +82,21 @@ for ((i = 1; i <= n; i++)); do
         continue
     fi
     rc=0
+    touch "$id.stamp"
     (cd "$folder" && bash -euo pipefail "$id.sh" >"$id.stdout" 2>"$id.stderr") || rc=$?
     where=$(cat "$id.where")
+    # The pictures a recipe drew, kept for scripts/make-doc-pictures.sh. Two
+    # recipes drawing one picture (the README's tour repeats the guide's)
+    # must draw it alike, or the picture would show only the last one.
+    while IFS= read -r -d '' picture; do
+        name=$(basename "$picture")
+        if [ -f "$blocks/pictures/$name" ] && ! cmp -s "$picture" "$blocks/pictures/$name"; then
+            echo "FAIL: the recipe at $where draws $name otherwise than an earlier recipe" >&2
+            failed=1
+        fi
+        mkdir -p "$blocks/pictures"
+        cp "$picture" "$blocks/pictures/$name"
+    done < <(find "$folder" -maxdepth 1 -name '*.png' -newer "$id.stamp" -print0)
     if [ "$rc" != "$(cat "$id.exit")" ]; then
         echo "FAIL: the recipe at $where exits $rc, the guide says $(cat "$id.exit")" >&2
         sed 's/^/    /' "$id.stderr" >&2

@@ -20,7 +20,8 @@ names=$(grep -ohE '\]\((docs/)?pictures/[^)]*\)' "$root/README.md" "$root"/docs/
 mkdir -p "$out"
 rm -f "$out"/*.png
 for name in $names; do
-    [ -f "$work/try/$name" ] || { echo "make-doc-pictures.sh: no recipe writes $name" >&2; exit 1; }
-    cp "$work/try/$name" "$out/$name"
+    drawn=$work/try/.recipes/pictures/$name
+    [ -f "$drawn" ] || { echo "make-doc-pictures.sh: no recipe draws $name" >&2; exit 1; }
+    cp "$drawn" "$out/$name"
     echo "$out/$name"
 done
