@@ -24,7 +24,7 @@ root=$(realpath "$(dirname "$0")/..")
 # The pages in the order a reader meets them: later pages use what earlier
 # recipes made (the batches, the limits, the texts). The README's tour comes
 # last: it uses the guide's batches.
-pages=(docs/voxacurve.md docs/voxacurve-texts.md docs/voxacurve-archives.md README.md)
+pages=(docs/voxacurve.md docs/voxacurve-drivers.md docs/voxacurve-texts.md docs/voxacurve-archives.md README.md)
 
 # A page with recipes that is not in the list would never run.
 for page in "$root"/README.md "$root"/docs/*.md; do
