@@ -1,9 +1,9 @@
 # voxacurve export --format sqlite: the schema, one row per curve and its
 # points on the grid (--ppo, default 48; 0 the own bins), the path's bytes,
-# the smoothing, a second export refused unless --append, and the README's
+# the smoothing, a second export refused unless --append, and the guide's
 # median query giving stats' median at 1 kHz.
 source "$(dirname "$0")/lib.sh"
-README=$(dirname "$0")/../../README.md
+GUIDE=$(dirname "$0")/../../docs/voxacurve-archives.md
 
 sql() { sqlite3 -batch -noheader "$@"; }
 dir=$(examples)
@@ -94,7 +94,7 @@ expect_in "$ERR" "BROKEN.EA: refused:" "the refused file is named"
     "$(printf '%s' "$WORK/names/"$'caf\xe9.AE' | od -An -tx1 | tr -d ' \n' | tr a-f A-F)|$(printf '%s' "$WORK/names/caf"$'\xef\xbf\xbd'.AE | od -An -tx1 | tr -d ' \n' | tr a-f A-F)" ] \
     || fail "path bytes: $(sql "$WORK/names.db" 'SELECT hex(path), hex(path_text) FROM curves')"
 
-# The README's median query gives stats' median at 1 kHz: 20 responses, so
+# The guide's median query gives stats' median at 1 kHz: 20 responses, so
 # the median lies between the 10th and 11th value.
 mkdir "$WORK/batch"
 for i in $(seq 1 20); do
@@ -109,8 +109,8 @@ stats_median=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == "P50 (dB)"
 [ -n "$stats_median" ] || fail "no 1000 Hz row in: $(head -n 3 <<<"$OUT")"
 run export "$WORK/batch" --format sqlite -o "$WORK/batch.db"
 expect_rc 0 "export of the batch"
-query=$(sed -n '/^-- the median at 1 kHz, as stats/,/^```/p' "$README" | sed '$d')
-[ -n "$query" ] || fail "no median query in the README"
+query=$(sed -n '/^-- the median at 1 kHz, as stats/,/^```/p' "$GUIDE" | sed '$d')
+[ -n "$query" ] || fail "no median query in the guide"
 sql_median=$(sql "$WORK/batch.db" <<<"$query")
 awk -v a="$stats_median" -v b="$sql_median" 'BEGIN { d = a - b; exit !(d < 0.00006 && d > -0.00006) }' \
     || fail "median: stats $stats_median, SQL $sql_median"

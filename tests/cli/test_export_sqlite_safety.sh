@@ -3,7 +3,7 @@
 # database, a curve appended twice or on another grid, and names of up to
 # 255 bytes.
 source "$(dirname "$0")/lib.sh"
-README=$(dirname "$0")/../../README.md
+GUIDE=$(dirname "$0")/../../docs/voxacurve-archives.md
 
 sql() { sqlite3 -batch -noheader "$@"; }
 curves_in() { sql "$1" 'SELECT count(*) FROM curves'; }
@@ -146,7 +146,7 @@ expect_in "$ERR" "hard.EA: in $WORK/batch.db already as $WORK/batch/C4.EA, left 
 run stats "$WORK/batch" --percentiles 50 -o -
 stats_median=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == "P50 (dB)") c = i }
     $1 == "1000" { print $c }' <<<"$OUT")
-query=$(sed -n '/^-- the median at 1 kHz, as stats/,/^```/p' "$README" | sed '$d')
+query=$(sed -n '/^-- the median at 1 kHz, as stats/,/^```/p' "$GUIDE" | sed '$d')
 sql_median=$(sql "$WORK/batch.db" <<<"$query")
 awk -v a="$stats_median" -v b="$sql_median" 'BEGIN { d = a - b; exit !(d < 0.00006 && d > -0.00006) }' \
     || fail "median after the --append: stats $stats_median, SQL $sql_median"

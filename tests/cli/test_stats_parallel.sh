@@ -1,5 +1,5 @@
 # An archive's statistics split over GNU parallel's job slots, by the
-# README's recipe as it is written there (one pass per kind, names as
+# guide's recipe as it is written there (docs/voxacurve-archives.md) (one pass per kind, names as
 # arguments, and the piped form): each job a stats --partial, one --merge
 # a kind; the text equals that of a single run byte for byte, also for an
 # archive of both kinds.
@@ -22,14 +22,14 @@ run stats "$WORK/archive" --kind impedance --percentiles 5,50,95 -o "$WORK/singl
 expect_rc 0 "single run of the impedance curves"
 expect_in "$ERR" "statistics of 2 curves; 0 files refused" "impedance curves"
 
-# The README's recipe, run as written there with the archive's path, 7 names
+# The guide's recipe, run as written there with the archive's path, 7 names
 # a job and 3 job slots.
-readme=$(dirname "$0")/../../README.md
-recipe=$(awk '/^\*\*Beyond one machine with GNU parallel/ {found = 1}
+guide=$(dirname "$0")/../../docs/voxacurve-archives.md
+recipe=$(awk '/^## Beyond one machine with GNU parallel/ {found = 1}
     found && /^```sh$/ {block = 1; next}
     block && /^```$/ {exit}
-    block {print}' "$readme")
-grep -q 'for kind in response impedance' <<<"$recipe" || fail "no recipe found in the README: $recipe"
+    block {print}' "$guide")
+grep -q 'for kind in response impedance' <<<"$recipe" || fail "no recipe found in the guide: $recipe"
 recipe=${recipe//ARCHIVE/\"\$WORK/archive\"}
 recipe=${recipe//-N 2000/-N 7 -j 3 --will-cite}
 recipe=${recipe//voxacurve /\"\$VOXACURVE\" }

@@ -47,7 +47,8 @@ for f in /usr/bin/voxa32vw /usr/bin/voxacurve /usr/share/voxa32vw/curves/SPEAKER
     /usr/share/icons/hicolor/48x48/apps/voxa32vw.png /usr/share/man/man1/voxa32vw.1.gz \
     /usr/share/man/man1/voxacurve.1.gz /usr/share/doc/voxa32vw/copyright /usr/bin/VOXA32VW.CFG \
     /usr/share/mime/packages/voxa32vw.xml /usr/share/thumbnailers/voxa32vw.thumbnailer \
-    /usr/share/metainfo/invalid.voxa32vw.Viewer.metainfo.xml; do
+    /usr/share/metainfo/invalid.voxa32vw.Viewer.metainfo.xml /usr/share/doc/voxa32vw/README.md \
+    /usr/share/doc/voxa32vw/docs/voxacurve.md /usr/share/doc/voxa32vw/docs/pictures/speaker.png; do
     [ -e "$f" ] || fail "$f is not installed"
 done
 [ "$(stat -L -c %s /usr/bin/VOXA32VW.CFG)" = 6808 ] || fail "the site's configuration is not 6808 bytes"

@@ -2,7 +2,7 @@
 # in its name, started from another directory, the viewer finds its print
 # module beside itself and prints, and a quit with "yes" writes the
 # configuration beside the program. voxacurve runs there on the example
-# curves. It carries the README, the licence, the icon and the desktop entry.
+# curves. It carries the README and its docs/, the licence, the icon and the desktop entry.
 # Run in Xvfb by tests/e2e/run_in_xvfb.sh; printing needs root (cupsd).
 source "$E2E_DIR/lib.sh"
 source "$E2E_DIR/cups.sh"
@@ -22,7 +22,7 @@ folder=$(echo "$place"/voxa32vw-*)
 [ -d "$folder" ] || fail "the archive holds no voxa32vw folder"
 for f in voxa32vw libvoxa_printer.so voxacurve make_examples VOXA32VW.CFG \
     SPEAKER.EA SPEAKER.OHM WOOFER.EA WOOFER.OHM MIC.AE POWERAMP.EE ROOM.AA \
-    README.md LICENSE voxa32vw.svg voxa32vw.desktop; do
+    README.md LICENSE voxa32vw.svg voxa32vw.desktop docs/voxacurve.md docs/pictures/speaker.png; do
     [ -f "$folder/$f" ] || fail "$f is missing from the portable folder"
 done
 [ "$(stat -c %s "$folder/VOXA32VW.CFG")" = 6808 ] || fail "the configuration is not 6808 bytes"
