@@ -2,13 +2,13 @@
 
 #include "curves/CurveFile.h"
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,12 +113,22 @@ std::optional<std::string> ReadWholeFile(
     std::error_code error;
     if (!fs::is_regular_file(path, error) || ::access(path.c_str(), R_OK) != 0)
         return "cannot be read: " + WhyUnreadable(path);
-    if (fs::file_size(path, error) > maxBytes)
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (size > maxBytes)
         return "larger than " + std::to_string(maxBytes >> 20) + " MiB: not a curve text";
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return "cannot be read: " + WhyUnreadable(path);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    // In blocks, not byte by byte; the size read above is only a hint (the
+    // file may change meanwhile), the cap holds for what is read.
+    bytes.clear();
+    bytes.reserve(static_cast<std::size_t>(size));
+    std::array<char, 1 << 16> block;
+    while (in.read(block.data(), block.size()) || in.gcount() > 0) {
+        bytes.append(block.data(), static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > maxBytes)
+            return "larger than " + std::to_string(maxBytes >> 20) + " MiB: not a curve text";
+    }
     if (in.bad())
         return "cannot be read: a read error";
     return std::nullopt;

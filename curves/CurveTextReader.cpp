@@ -26,9 +26,12 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-std::vector<std::string_view> SplitFields(std::string_view line, Separator separator)
+// The fields of a line into fields (emptied first: a reader of many lines
+// keeps one vector).
+void SplitFieldsInto(
+    std::string_view line, Separator separator, std::vector<std::string_view>& fields)
 {
-    std::vector<std::string_view> fields;
+    fields.clear();
     if (separator == Separator::Blank) {
         std::size_t i = 0;
         while (i < line.size()) {
@@ -40,7 +43,7 @@ std::vector<std::string_view> SplitFields(std::string_view line, Separator separ
             if (i > start)
                 fields.push_back(line.substr(start, i - start));
         }
-        return fields;
+        return;
     }
     const char mark = separator == Separator::Semicolon ? ';' : ',';
     std::size_t start = 0;
@@ -48,9 +51,16 @@ std::vector<std::string_view> SplitFields(std::string_view line, Separator separ
         const std::size_t end = line.find(mark, start);
         fields.push_back(Trim(line.substr(start, end - start)));
         if (end == std::string_view::npos)
-            return fields;
+            return;
         start = end + 1;
     }
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line, Separator separator)
+{
+    std::vector<std::string_view> fields;
+    SplitFieldsInto(line, separator, fields);
+    return fields;
 }
 
 // The field as a number: optional sign, digits, point (or decimal comma
@@ -58,11 +68,15 @@ std::vector<std::string_view> SplitFields(std::string_view line, Separator separ
 // anything else.
 std::optional<double> SpelledNumber(std::string_view field, bool decimalComma)
 {
-    std::string text(field);
-    if (decimalComma)
+    // Copied only to turn a decimal comma into the point from_chars reads.
+    std::string text;
+    if (decimalComma && field.find(',') != std::string_view::npos) {
+        text.assign(field);
         std::replace(text.begin(), text.end(), ',', '.');
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
+        field = text;
+    }
+    const char* first = field.data();
+    const char* last = field.data() + field.size();
     if (first != last && *first == '+')
         ++first;
     double value = 0;
@@ -368,6 +382,11 @@ ParsedCurveText ParseCurveText(std::string_view text, CurveKind kind, const Colu
     std::string_view header;
     bool decimalCommaSeen = false;
     int lineNumber = 0;
+    std::vector<std::string_view> fields;
+    // Room for a point per line, at most one per 4 bytes ("1 2" and its line
+    // end): a text of empty lines reserves no more than one of numbers would.
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    parsed.points.reserve(std::min(lines, text.size() / 4 + 1));
     while (!text.empty()) {
         ++lineNumber;
         const std::string_view line = NextLine(text);
@@ -375,7 +394,7 @@ ParsedCurveText ParseCurveText(std::string_view text, CurveKind kind, const Colu
             continue;
         if (!separator) {
             const Separator candidate = DetectSeparator(line);
-            const std::vector<std::string_view> fields = SplitFields(line, candidate);
+            SplitFieldsInto(line, candidate, fields);
             const auto resolved
                 = ResolveColumns(choice, HeaderFields(header, candidate), fields.size());
             const bool decimalComma = candidate != Separator::Comma;
@@ -389,7 +408,7 @@ ParsedCurveText ParseCurveText(std::string_view text, CurveKind kind, const Colu
             columns = *resolved;
             parsed.header = header;
         }
-        const std::vector<std::string_view> fields = SplitFields(line, *separator);
+        SplitFieldsInto(line, *separator, fields);
         std::optional<std::string> error;
         if (*separator != Separator::Comma)
             error = AmbiguousComma(fields, columns, decimalCommaSeen);
