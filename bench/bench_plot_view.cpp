@@ -2,7 +2,7 @@
 // off-screen picture, at two window sizes.
 #include "app/SettingsRecord.h"
 #include "curves/CurveSlot.h"
-#include "curves/LoadState.h"
+#include "app/LoadState.h"
 #include "plot/PlotState.h"
 #include "plot/qt/PlotView.h"
 #include "ui/qt/PaintBox.h"

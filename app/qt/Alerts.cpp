@@ -2,7 +2,7 @@
 
 #include "app/qt/Sound.h"
 #include "app/qt/TBox.h"
-#include "curves/LoadState.h"
+#include "app/LoadState.h"
 
 #include <cstdlib>
 

@@ -10,7 +10,7 @@
 #include "curves/CurveInfo.h"
 #include "curves/CurveSlot.h"
 #include "app/FatalErrors.h"
-#include "curves/LoadState.h"
+#include "app/LoadState.h"
 #include "curves/TextCurveFile.h"
 #include "dialogs/DirectoryListing.h"
 #include "dialogs/qt/TFileBox.h"

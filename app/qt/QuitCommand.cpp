@@ -6,7 +6,7 @@
 #include "app/ToneSequences.h"
 #include "app/qt/Sound.h"
 #include "app/qt/TBox.h"
-#include "curves/LoadState.h"
+#include "app/LoadState.h"
 #include "ui/qt/TMainForm.h"
 
 #include <QCoreApplication>

@@ -17,7 +17,7 @@
 #include "app/qt/Windows.h"
 #include "app/CommandLineCurves.h"
 #include "curves/CurveSlot.h"
-#include "curves/LoadState.h"
+#include "app/LoadState.h"
 #include "app/qt/LoadFlows.h"
 #include "dialogs/FileNameRules.h"
 #include "plot/PlotState.h"

@@ -6,7 +6,7 @@
 #include "app/qt/Pictures.h"
 #include "curves/CurveSlot.h"
 #include "curves/CurveTrace.h"
-#include "curves/LoadState.h"
+#include "app/LoadState.h"
 #include "plot/PlotState.h"
 #include "plot/ReadOut.h"
 #include "plot/StepRules.h"

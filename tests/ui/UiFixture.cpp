@@ -3,7 +3,7 @@
 #include "app/qt/Startup.h"
 #include "app/qt/TBox.h"
 #include "app/qt/Windows.h"
-#include "curves/LoadState.h"
+#include "app/LoadState.h"
 #include "dialogs/qt/TFileBox.h"
 #include "plot/qt/PlotView.h"
 #include "ui/qt/TMainForm.h"

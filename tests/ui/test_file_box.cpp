@@ -5,7 +5,7 @@
 #include "app/qt/TBox.h"
 #include "curves/CurveSlot.h"
 #include "curves/ExampleCurves.h"
-#include "curves/LoadState.h"
+#include "app/LoadState.h"
 #include "app/qt/LoadFlows.h"
 #include "dialogs/DirectoryListing.h"
 #include "dialogs/qt/TExtFileListBox.h"

@@ -3,7 +3,7 @@
 #include "app/qt/QuitCommand.h"
 #include "app/qt/Startup.h"
 #include "app/qt/TBox.h"
-#include "curves/LoadState.h"
+#include "app/LoadState.h"
 #include "dialogs/qt/TFileBox.h"
 #include "plot/PlotState.h"
 #include "ui/qt/Commands.h"

@@ -3,7 +3,7 @@
 #include "app/qt/Startup.h"
 #include "app/qt/TBox.h"
 #include "curves/ExampleCurves.h"
-#include "curves/LoadState.h"
+#include "app/LoadState.h"
 #include "app/qt/LoadFlows.h"
 #include "dialogs/qt/TExtFileListBox.h"
 #include "dialogs/qt/TFileBox.h"

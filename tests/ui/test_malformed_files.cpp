@@ -8,7 +8,7 @@
 #include "curves/ColourCycle.h"
 #include "curves/CurveSlot.h"
 #include "curves/ExampleCurves.h"
-#include "curves/LoadState.h"
+#include "app/LoadState.h"
 #include "app/qt/LoadFlows.h"
 #include "dialogs/qt/TFileBox.h"
 #include "plot/PixelMapping.h"

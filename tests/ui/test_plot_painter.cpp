@@ -4,7 +4,7 @@
 #include "UiFixture.h"
 
 #include "curves/ExampleCurves.h"
-#include "curves/LoadState.h"
+#include "app/LoadState.h"
 #include "app/qt/LoadFlows.h"
 #include "plot/qt/PlotPainter.h"
 #include "plot/qt/PlotView.h"

@@ -3,7 +3,7 @@
 #include "curves/ArithmeticFault.h"
 #include "curves/CurveSlot.h"
 #include "curves/ExampleCurves.h"
-#include "curves/LoadState.h"
+#include "app/LoadState.h"
 #include "app/qt/LoadFlows.h"
 #include "plot/AxisLabels.h"
 #include "plot/PixelMapping.h"

@@ -1,4 +1,4 @@
-#include "curves/LoadState.h"
+#include "app/LoadState.h"
 
 std::string CurveKindText = "--";
 std::string CurveName;
