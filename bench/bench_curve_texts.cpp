@@ -2,10 +2,10 @@
 // same curve: a 65,536-line FRD and the EA file import makes of it, each
 // through the whole flow (read, slot, drawing, caption).
 #include "app/WriteWhole.h"
+#include "app/qt/LoadFlows.h"
 #include "app/qt/Startup.h"
 #include "curves/CurveText.h"
 #include "curves/ExampleCurves.h"
-#include "app/qt/LoadFlows.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

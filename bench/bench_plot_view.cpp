@@ -1,8 +1,8 @@
 // The drawing of the data window with the program's real windows and
 // off-screen picture, at two window sizes.
+#include "app/LoadState.h"
 #include "app/SettingsRecord.h"
 #include "curves/CurveSlot.h"
-#include "app/LoadState.h"
 #include "plot/PlotState.h"
 #include "plot/qt/PlotView.h"
 #include "ui/qt/PaintBox.h"

@@ -115,8 +115,8 @@ std::optional<std::vector<unsigned char>> ReadCurveFileBytes(const std::string& 
         return std::nullopt;
     struct stat st;
     std::vector<unsigned char> bytes;
-    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
-        && ReadUpTo(fd, bytes, BytesToRead(st));
+    const bool ok
+        = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadUpTo(fd, bytes, BytesToRead(st));
     ::close(fd);
     if (!ok)
         return std::nullopt;

@@ -1,9 +1,9 @@
 #include "fuzz/CurveTextChecks.h"
 
+#include "archive/LimitCheck.h"
 #include "curves/CurveFile.h"
 #include "curves/CurveText.h"
 #include "curves/ExampleCurves.h"
-#include "archive/LimitCheck.h"
 
 #include <cmath>
 #include <vector>

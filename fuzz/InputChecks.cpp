@@ -2,11 +2,11 @@
 
 #include "app/BoxGeometry.h"
 #include "app/ConfigFile.h"
+#include "app/FatalErrors.h"
 #include "app/SettingsRecord.h"
 #include "app/Texts.h"
 #include "curves/CurveFile.h"
 #include "curves/CurveTrace.h"
-#include "app/FatalErrors.h"
 #include "curves/FrequencyGrid.h"
 #include "plot/AxisLabels.h"
 #include "plot/PixelMapping.h"

@@ -1,9 +1,9 @@
 #include "fuzz/LimitTextChecks.h"
 
 #include "archive/CheckReport.h"
-#include "curves/CurveText.h"
 #include "archive/LimitCheck.h"
 #include "archive/LimitText.h"
+#include "curves/CurveText.h"
 
 #include <algorithm>
 #include <cctype>

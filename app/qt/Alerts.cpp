@@ -1,8 +1,8 @@
 #include "app/qt/Alerts.h"
 
+#include "app/LoadState.h"
 #include "app/qt/Sound.h"
 #include "app/qt/TBox.h"
-#include "app/LoadState.h"
 
 #include <cstdlib>
 

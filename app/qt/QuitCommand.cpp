@@ -1,12 +1,12 @@
 #include "app/qt/QuitCommand.h"
 
+#include "app/LoadState.h"
 #include "app/ProgramContext.h"
 #include "app/SettingsMerge.h"
 #include "app/SettingsRecord.h"
 #include "app/ToneSequences.h"
 #include "app/qt/Sound.h"
 #include "app/qt/TBox.h"
-#include "app/LoadState.h"
 #include "ui/qt/TMainForm.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "app/qt/ViewerServer.h"
 
 #include "app/PathListMessage.h"
-#include "app/qt/VoxaApplication.h"
 #include "app/qt/LoadFlows.h"
+#include "app/qt/VoxaApplication.h"
 #include "ui/qt/TMainForm.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "app/qt/Windows.h"
 
+#include "app/qt/LoadFlows.h"
 #include "app/qt/QuitCommand.h"
 #include "app/qt/TBox.h"
 #include "app/qt/VoxaApplication.h"
-#include "app/qt/LoadFlows.h"
 #include "dialogs/qt/TFileBox.h"
 #include "output/qt/PrintCommand.h"
 #include "output/qt/TPrintOptionsDlg.h"

@@ -4,11 +4,11 @@
 // window and reads no global: the viewer paints its off-screen picture and
 // its strips with it, the command-line renderer whole pictures into files.
 
+#include "archive/StatsTable.h"
 #include "curves/ArithmeticFault.h"
 #include "curves/CurveSlot.h"
 #include "curves/CurveTrace.h"
 #include "curves/FrequencyGrid.h"
-#include "archive/StatsTable.h"
 #include "plot/AxisLabels.h"
 #include "plot/LineFootprint.h"
 #include "plot/PlotState.h"

@@ -8,7 +8,9 @@
 // Prints the memory figures; exits 1 when a check failed or the resident
 // memory grew by more than 1 MiB after the first 100 loads.
 
+#include "app/LoadState.h"
 #include "app/SettingsRecord.h"
+#include "app/qt/LoadFlows.h"
 #include "app/qt/Startup.h"
 #include "app/qt/TBox.h"
 #include "app/qt/VoxaApplication.h"
@@ -16,8 +18,6 @@
 #include "curves/ColourCycle.h"
 #include "curves/CurveSlot.h"
 #include "curves/ExampleCurves.h"
-#include "app/LoadState.h"
-#include "app/qt/LoadFlows.h"
 #include "dialogs/qt/TFileBox.h"
 #include "plot/qt/PlotView.h"
 #include "ui/qt/TMainForm.h"

@@ -1,9 +1,9 @@
 #include "UiFixture.h"
 
+#include "app/LoadState.h"
 #include "app/qt/Startup.h"
 #include "app/qt/TBox.h"
 #include "app/qt/Windows.h"
-#include "app/LoadState.h"
 #include "dialogs/qt/TFileBox.h"
 #include "plot/qt/PlotView.h"
 #include "ui/qt/TMainForm.h"

@@ -5,9 +5,9 @@
 // plain run, which has only the first screen.
 #include "UiFixture.h"
 
-#include "curves/ExampleCurves.h"
 #include "app/LoadState.h"
 #include "app/qt/LoadFlows.h"
+#include "curves/ExampleCurves.h"
 #include "plot/ReadOut.h"
 #include "plot/qt/PlotPainter.h"
 #include "plot/qt/PlotView.h"

@@ -1,9 +1,9 @@
 #include "UiFixture.h"
 
+#include "app/LoadState.h"
 #include "app/qt/QuitCommand.h"
 #include "app/qt/Startup.h"
 #include "app/qt/TBox.h"
-#include "app/LoadState.h"
 #include "dialogs/qt/TFileBox.h"
 #include "plot/PlotState.h"
 #include "ui/qt/Commands.h"

@@ -1,10 +1,10 @@
 #include "UiFixture.h"
 
+#include "app/LoadState.h"
+#include "app/qt/LoadFlows.h"
 #include "app/qt/Startup.h"
 #include "app/qt/TBox.h"
 #include "curves/ExampleCurves.h"
-#include "app/LoadState.h"
-#include "app/qt/LoadFlows.h"
 #include "dialogs/qt/TExtFileListBox.h"
 #include "dialogs/qt/TFileBox.h"
 #include "plot/PlotState.h"

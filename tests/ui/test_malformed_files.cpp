@@ -4,12 +4,12 @@
 
 #include "UiFixture.h"
 
+#include "app/LoadState.h"
+#include "app/qt/LoadFlows.h"
 #include "app/qt/TBox.h"
 #include "curves/ColourCycle.h"
 #include "curves/CurveSlot.h"
 #include "curves/ExampleCurves.h"
-#include "app/LoadState.h"
-#include "app/qt/LoadFlows.h"
 #include "dialogs/qt/TFileBox.h"
 #include "plot/PixelMapping.h"
 #include "plot/PlotState.h"

@@ -3,9 +3,9 @@
 
 #include "UiFixture.h"
 
-#include "curves/ExampleCurves.h"
 #include "app/LoadState.h"
 #include "app/qt/LoadFlows.h"
+#include "curves/ExampleCurves.h"
 #include "plot/qt/PlotPainter.h"
 #include "plot/qt/PlotView.h"
 #include "ui/qt/Colours.h"

@@ -1,10 +1,10 @@
 #include "UiFixture.h"
 
+#include "app/LoadState.h"
+#include "app/qt/LoadFlows.h"
 #include "curves/ArithmeticFault.h"
 #include "curves/CurveSlot.h"
 #include "curves/ExampleCurves.h"
-#include "app/LoadState.h"
-#include "app/qt/LoadFlows.h"
 #include "plot/AxisLabels.h"
 #include "plot/PixelMapping.h"
 #include "plot/PlotState.h"

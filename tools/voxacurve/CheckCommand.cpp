@@ -1,9 +1,9 @@
 #include "tools/voxacurve/CheckCommand.h"
 
 #include "archive/CheckReport.h"
-#include "curves/CurveText.h"
 #include "archive/LimitCheck.h"
 #include "archive/LimitText.h"
+#include "curves/CurveText.h"
 #include "curves/NameQuoting.h"
 #include "curves/OctaveSmoothing.h"
 #include "tools/voxacurve/Arguments.h"

@@ -1,9 +1,9 @@
 #include "tools/voxacurve/Limits.h"
 
 #include "app/WriteWhole.h"
+#include "archive/LimitText.h"
 #include "curves/CurveFile.h"
 #include "curves/CurveText.h"
-#include "archive/LimitText.h"
 #include "tools/voxacurve/Arguments.h"
 
 std::string CurveKindWords(CurveKind kind)

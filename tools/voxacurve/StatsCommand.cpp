@@ -2,9 +2,9 @@
 
 #include "app/WriteWhole.h"
 #include "archive/CurveStats.h"
+#include "archive/StatsPartial.h"
 #include "curves/NameQuoting.h"
 #include "curves/OctaveSmoothing.h"
-#include "archive/StatsPartial.h"
 #include "tools/voxacurve/Arguments.h"
 #include "tools/voxacurve/InputFiles.h"
 #include "tools/voxacurve/ReadAhead.h"

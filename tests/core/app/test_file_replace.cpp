@@ -4,8 +4,8 @@
 // writer is gone, never one of a running writer. Every legal name can be
 // written, however long.
 
-#include "tests/core/TempDir.h"
 #include "app/FileReplace.h"
+#include "tests/core/TempDir.h"
 
 #include <algorithm>
 #include <chrono>
