@@ -58,16 +58,6 @@ bool IsDirectory(const std::string& name)
     return ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Whether a name is a directory's; a name right after itself is asked once.
-bool AnyDirectory(const std::vector<std::string>& names)
-{
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        if ((k == 0 || names[k] != names[k - 1]) && IsDirectory(names[k]))
-            return true;
-    }
-    return false;
-}
-
 // The names with each directory replaced by the wanted files under it.
 std::vector<std::string> WithDirectoriesWalked(
     std::vector<std::string> names, WalkedName wanted, std::vector<std::string>& problems)
@@ -94,8 +84,10 @@ struct FileKey {
 };
 
 // The keys of the files that exist, sorted: a file's places follow one
-// another, its first place first.
-std::vector<FileKey> SortedFileKeys(const std::vector<std::string>& files)
+// another, its first place first. Nothing when a name is a directory's, when
+// stopOnDirectory: the files are then known only after a walk.
+std::optional<std::vector<FileKey>> SortedFileKeys(
+    const std::vector<std::string>& files, bool stopOnDirectory)
 {
     // Not reserved for every name: a list of names that do not exist needs
     // no key.
@@ -106,8 +98,11 @@ std::vector<FileKey> SortedFileKeys(const std::vector<std::string>& files)
     for (std::size_t place = 0; place < files.size(); ++place) {
         // A name given again right after itself is the same file: a list of
         // millions of copies asks the system once.
-        if (place == 0 || files[place] != files[place - 1])
+        if (place == 0 || files[place] != files[place - 1]) {
             exists = ::stat(files[place].c_str(), &st) == 0;
+            if (exists && stopOnDirectory && S_ISDIR(st.st_mode))
+                return std::nullopt;
+        }
         if (exists)
             keys.push_back({st.st_dev, st.st_ino, place});
     }
@@ -136,12 +131,12 @@ void SayRepeats(const std::vector<std::string>& files, std::size_t first, std::s
     }
 }
 
-// Keeps each file (the same device and inode) at its first place only; the
-// repeats are said in the order they were reached.
-void DropRepeatedFiles(ArchiveFiles& expanded)
+// Keeps each file (the same device and inode) at its first place only, by
+// the files' SortedFileKeys; the repeats are said in the order they were
+// reached.
+void DropRepeatedFiles(ArchiveFiles& expanded, std::vector<FileKey> keys)
 {
     std::vector<std::string>& files = expanded.files;
-    std::vector<FileKey> keys = SortedFileKeys(files);
     std::vector<bool> dropped(files.size(), false);
     std::vector<std::pair<std::size_t, std::string>> lines;
     for (std::size_t k = 0; k < keys.size();) {
@@ -206,11 +201,15 @@ ArchiveFiles WalkCurveDirectory(const std::string& directory, WalkedName wanted)
 ArchiveFiles ExpandCurveNames(std::vector<std::string> names, WalkedName wanted)
 {
     ArchiveFiles expanded;
-    if (!AnyDirectory(names))
+    // Most lists name files only: each is looked up once, for its key.
+    std::optional<std::vector<FileKey>> keys = SortedFileKeys(names, true);
+    if (keys) {
         expanded.files = std::move(names);
-    else
+    } else {
         expanded.files = WithDirectoriesWalked(std::move(names), wanted, expanded.problems);
-    DropRepeatedFiles(expanded);
+        keys = SortedFileKeys(expanded.files, false);
+    }
+    DropRepeatedFiles(expanded, std::move(*keys));
     return expanded;
 }
 

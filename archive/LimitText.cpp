@@ -2,6 +2,7 @@
 
 #include "curves/KindedText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -12,16 +13,27 @@ std::string Number(double value)
     return std::isfinite(value) ? FormatNumber(value, 9) : "(not a finite number)";
 }
 
+// Whether a point lies within what a measurement holds; every point of every
+// curve of an archive passes here, so the words of UnmeasurablePoint are made
+// only for a point that is refused.
+bool Measurable(CurveKind kind, const BandPoint& point)
+{
+    const double m = point.magnitude;
+    return point.frequency >= 0 && point.frequency <= kMaxMeasuredFrequency
+        && (kind == CurveKind::Response ? std::abs(m) <= kMaxMeasuredLevel
+                                        : m >= kMinMeasuredImpedance && m <= kMaxMeasuredImpedance);
+}
+
 } // namespace
 
 std::optional<std::string> UnmeasurablePoint(CurveKind kind, const BandPoint& point)
 {
+    if (Measurable(kind, point))
+        return std::nullopt;
     if (!(point.frequency >= 0 && point.frequency <= kMaxMeasuredFrequency))
         return "the frequency " + Number(point.frequency)
             + " Hz lies beyond what a measurement holds (0 to 1e+09 Hz)";
     const double m = point.magnitude;
-    // The words are made only for a point that is refused: every point of
-    // every curve of an archive passes here.
     const auto at = [&] { return " at " + Number(point.frequency) + " Hz"; };
     if (kind == CurveKind::Response && !(std::abs(m) <= kMaxMeasuredLevel))
         return "the level " + Number(m) + " dB" + at()
@@ -34,10 +46,9 @@ std::optional<std::string> UnmeasurablePoint(CurveKind kind, const BandPoint& po
 
 std::optional<std::string> FirstUnmeasurablePoint(std::span<const BandPoint> points, CurveKind kind)
 {
-    for (const BandPoint& p : points)
-        if (const auto why = UnmeasurablePoint(kind, p))
-            return why;
-    return std::nullopt;
+    const auto refused = std::find_if_not(
+        points.begin(), points.end(), [&](const BandPoint& p) { return Measurable(kind, p); });
+    return refused == points.end() ? std::nullopt : UnmeasurablePoint(kind, *refused);
 }
 
 LimitText ReadLimitText(std::string_view text, std::string_view extension)
