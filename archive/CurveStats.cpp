@@ -192,7 +192,7 @@ std::optional<std::optional<GridValues>> DrawnBinsOnGrid(
             while (BinFrequency(file.header, above) <= f) {
                 below = above;
                 above = nextDrawn(above);
-                a.reset();
+                a = b; // the point of the bin now below, if it was made
                 b.reset();
             }
             if (!a)
